@@ -11,6 +11,8 @@
 #include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
+#include "ScriptedFileDialogs.h"
+#include "XlsxParts.h"
 #include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/employee_profile_screen/FieldGrid.h"
@@ -18,6 +20,7 @@
 #include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/CompanyForm.h"
+#include "features/staff/tools_screen/ExportCards.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -30,6 +33,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "platform/async/RunDetached.h"
+#include "platform/services/HostServiceProviders.h"
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -42,15 +46,18 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/WritesInFlight.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -305,6 +312,7 @@ private slots:
     void outcomeWhileElsewhere_data();
     void outcomeWhileElsewhere();
     void addSentAgainWhileCheckedElsewhere();
+    void toolsExportDuringALateSave();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
@@ -967,6 +975,55 @@ void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
     QTRY_VERIFY(h.frame->window.findChild<EmployeesScreen *>());
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+// A profile save being checked when HR goes to Tools and exports the
+// employees: the export names it and writes no file (one written then would
+// hold the old designation); once the server's late finish is seen, the file
+// holds what was saved.
+void tst_EmployeeProfile::toolsExportDuringALateSave()
+{
+    ScriptedFileDialogs dialogs;
+    Harness h(Role::admin, record(),
+              {responseLimitProvider.overrideWithValue(kShortClientLimit),
+               fileDialogsProvider.overrideWithValue(static_cast<FileDialogs *>(&dialogs))});
+    h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{record()}}}));
+    QJsonObject edited = record();
+    edited.insert("designation", "Executive Lead");
+    h.server.onWrite(
+        "PATCH", "/api/employees/e7", lateWrite([&] {
+            h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(edited)));
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{edited}}}));
+        }));
+    QVERIFY(h.open(u"e7"_s));
+    type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "PATCH", "/api/employees/e7"));
+    QVERIFY(g_page->isChecking());
+
+    h.frame->go(u"/hr/tools"_s);
+    tools::ExportCards *cards = nullptr;
+    QTRY_VERIFY((cards = h.frame->window.findChild<tools::ExportCards *>()) && cards->isVisible());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Employees.xlsx"_s);
+    dialogs.choose(path);
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::employees), Qt::LeftButton);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Not exported: the profile of Asha Verma is still being saved."_s);
+    QCOMPARE(dialogs.calls.size(), 0);
+    QVERIFY(!QFile::exists(path));
+
+    // The save is seen done (and said so where HR is); then the export runs.
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !WritesInFlight::of(cards)->inFlight(recordOfEmployee(u"e7"_s)); }));
+    QCOMPARE(h.server.applied("PATCH", "/api/employees/e7"), 1);
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::employees), Qt::LeftButton);
+    QTRY_COMPARE(dialogs.calls.size(), 1);
+    QTRY_VERIFY(toastText(&h.frame->window).startsWith(u"Exported Employees_"_s));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    XlsxParts book(file.readAll());
+    QVERIFY(QString::fromUtf8(book.part(u"xl/sharedStrings.xml"_s)).contains(u"Executive Lead"_s));
+    QCOMPARE(h.server.requestCount("PATCH", u"/api/employees/e7"_s), 1);
 }
 
 void tst_EmployeeProfile::typingDuringCheckStaysUnsaved_data()

@@ -14,6 +14,7 @@
 #include "features/staff/payroll_screen/PayrollBody.h"
 #include "features/staff/payroll_screen/PayrollParts.h"
 #include "features/staff/payroll_screen/RegisterTable.h"
+#include "features/staff/tools_screen/ExportCards.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -265,16 +266,21 @@ private slots:
 
     // An export pressed while an adjustment's save is being checked names it
     // and writes no file (one written then would leave the adjustment out);
-    // once the server's late finish is seen, the file holds it.
+    // once the server's late finish is seen, the file holds it. The page's
+    // own Export and the Tools page's payroll export alike.
     void exportDuringAnAdjustmentCheck_data()
     {
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("answer after the limit") << false;
-        QTest::newRow("connection dropped") << true;
+        QTest::addColumn<bool>("tools");
+        QTest::newRow("answer after the limit") << false << false;
+        QTest::newRow("connection dropped") << true << false;
+        QTest::newRow("Tools export, answer after the limit") << false << true;
+        QTest::newRow("Tools export, connection dropped") << true << true;
     }
     void exportDuringAnAdjustmentCheck()
     {
         QFETCH(bool, dropped);
+        QFETCH(bool, tools);
         const Month m;
         const Write w = writeOf(u"adjustment"_s, m);
         PayrollHarness h(QDate(2026, 12, 10));
@@ -291,10 +297,23 @@ private slots:
         QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
 
+        // The Tools page's cards, in the same session.
+        tools::ExportCards *cards = nullptr;
+        if (tools) {
+            cards = new tools::ExportCards(h.container.get());
+            h.window.layout()->addWidget(cards);
+            cards->show();
+            cards->setMonth(tools::ExportCards::Kind::payroll, u"2026-12"_s);
+        }
+        const auto pressExport = [&] {
+            QTest::mouseClick(tools ? static_cast<QWidget *>(cards->button(tools::ExportCards::Kind::payroll))
+                                    : bodyOf(h)->exportButton(),
+                              Qt::LeftButton);
+        };
         QTemporaryDir dir;
         const QString path = dir.filePath(u"VUV_Dec2026.xlsx"_s);
         h.dialogs.choose(path);
-        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        pressExport();
         const QString name = m.draft.lines[2].employeeName;
         QTRY_COMPARE(h.toastText(), u"Not exported: the adjustment for "_s + name + u" is still being saved."_s);
         QVERIFY(h.toastIsError());
@@ -302,8 +321,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
 
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
-        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.toastText(), u"Exported VUV_Dec2026.xlsx"_s);
+        pressExport();
+        QTRY_COMPARE(h.toastText(), tools ? u"Exported Payroll_Dec2026.xlsx"_s : u"Exported VUV_Dec2026.xlsx"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         XlsxParts book(file.readAll());
