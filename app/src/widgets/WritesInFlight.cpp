@@ -31,6 +31,16 @@ QString recordOfSettings(const QString &section)
     return u"settings/"_s + section;
 }
 
+QString recordOfAttendanceDay(const QString &dayKey)
+{
+    return u"attendance/"_s + dayKey;
+}
+
+QString recordsOfAttendanceMonth(const QString &month)
+{
+    return u"attendance/"_s + month + u'-';
+}
+
 QString recordOfReport(const QString &dayKey)
 {
     return u"report/"_s + dayKey;

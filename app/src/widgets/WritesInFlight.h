@@ -49,6 +49,9 @@ QString recordOfEmployee(const QString &employeeId);
 // The prefix of every employee record (profiles, new employees).
 QString recordsOfEmployees();
 QString recordOfSettings(const QString &section);
+// A day's attendance ("2026-12-18"), and the prefix of every day of a month ("2026-12").
+QString recordOfAttendanceDay(const QString &dayKey);
+QString recordsOfAttendanceMonth(const QString &month);
 QString recordOfReport(const QString &dayKey);
 
 class WritesInFlight final : public QObject

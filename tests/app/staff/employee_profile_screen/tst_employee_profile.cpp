@@ -33,6 +33,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/ShellNavigator.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
@@ -313,6 +314,7 @@ private slots:
     void outcomeWhileElsewhere();
     void addSentAgainWhileCheckedElsewhere();
     void toolsExportDuringALateSave();
+    void addCheckedWhileElsewhereIsSaid();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
@@ -784,37 +786,48 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
     QTest::addColumn<QString>("page");  // "kept": behind Settings; "closed": left for the directory first;
                                         // "moved": its route took it to another employee first
     QTest::addColumn<bool>("login");    // an employee added with a login
+    QTest::addColumn<bool>("back");     // back to Employees by the navigation instead of the snack's Open
     QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s
-                                     << u"kept"_s << false;
+                                     << u"kept"_s << false << false;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
-                                       << u"/hr/employees"_s << u"kept"_s << false;
+                                       << u"/hr/employees"_s << u"kept"_s << false << false;
     QTest::newRow("add, done late") << u"add"_s << kLateBy
-                                    << u"Employee added · Devan Oruka · the server answered late"_s
-                                    << u"/hr/employees/e9"_s << u"kept"_s << false;
+                                    << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+                                    << u"/hr/employees/e9"_s << u"kept"_s << false << false;
     QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s
-                                      << u"kept"_s << false;
+                                      << u"kept"_s << false << false;
     // The page that sent it is gone (or shows someone else) and nothing
     // built again follows it: the window says it, once.
-    QTest::newRow("edit, profile closed, done late")
-        << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s << u"closed"_s << false;
-    QTest::newRow("delete, profile closed, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s << false;
+    QTest::newRow("edit, profile closed, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s
+                                                     << u"/hr/employees/e7"_s << u"closed"_s << false << false;
+    QTest::newRow("delete, profile closed, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
+                                                       << u"/hr/employees"_s << u"closed"_s << false << false;
     QTest::newRow("add, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"closed"_s << false;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"closed"_s << false << false;
     QTest::newRow("edit, profile closed, never done")
         << u"edit"_s << 400000 << u"Profile of Asha Verma · "_s + writeUnconfirmedText() << u"/hr/employees/e7"_s
-        << u"closed"_s << false;
+        << u"closed"_s << false << false;
     QTest::newRow("delete, moved to another employee, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s << false;
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s << false
+        << false;
     // Added with a login, whose temporary password went with the lost
     // answer: the snack's "Open" leads on to setting one.
     QTest::newRow("add with a login, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"kept"_s << true;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << true << false;
     QTest::newRow("add with a login, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"closed"_s << true;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"closed"_s << true << false;
+    // The person comes back to Employees without the snack: the page kept
+    // behind is the saved employee, not the form that made it, and asks
+    // about the login's password there.
+    QTest::newRow("add, done late, back to Employees")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << false << true;
+    QTest::newRow("add with a login, done late, back to Employees")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << true << true;
 }
 
 // The person saves (deletes, adds) on a server that answers late and goes on
@@ -829,6 +842,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QFETCH(QString, opens);
     QFETCH(QString, page);
     QFETCH(bool, login);
+    QFETCH(bool, back);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
     h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
@@ -912,8 +926,21 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QVERIFY(snack);
     QCOMPARE(snack->message(), told);
     QCOMPARE(snack->actionLabel(), u"Open"_s);
-    snack->triggerAction();
+    if (back) {
+        // The Employees item of the navigation, as a click on it does.
+        auto *nav = h.frame->window.findChild<ShellNavigator *>();
+        QVERIFY(nav);
+        nav->goBranch(2);
+    } else {
+        snack->triggerAction();
+    }
     QTRY_COMPARE(h.location(), opens);
+    if (back) {
+        // The employee the server made, read from it: no "Add employee" form.
+        QTRY_VERIFY(g_page && g_page->isFilled() && !g_page->isNew());
+        QCOMPARE(g_page->field(EmployeeForm::name)->text(), u"Devan Oruka"_s);
+        QVERIFY(!g_page->isDirty());
+    }
     if (!adding)
         return;
     if (!login) {
@@ -975,6 +1002,35 @@ void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
     QTRY_VERIFY(h.frame->window.findChild<EmployeesScreen *>());
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+// HR adds an employee and goes to Settings before the answer's limit
+// passes: when the page starts checking, Settings says so at once, and then
+// the outcome; nothing in between is silent, and nothing is sent twice.
+void tst_EmployeeProfile::addCheckedWhileElsewhereIsSaid()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    h.server.onWrite(
+        "POST", "/api/employees", lateWrite([&] {
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+            h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+        }));
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    g_page->loginSwitch()->click();
+    ShownSnacks snacks;
+    g_page->saveButton()->click();
+    h.frame->go(u"/hr/settings"_s);
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    QTRY_COMPARE(snacks.texts, QStringList{u"No answer yet. Checking whether Devan Oruka was added…"_s});
+    QVERIFY(checkUntil(h.stage.clock, [&] { return snacks.texts.size() == 2; }));
+    QCOMPARE(snacks.texts.last(), u"Employee added · Devan Oruka · the server answered\u00A0late"_s);
+    QCOMPARE(h.location(), u"/hr/settings"_s);
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 1);
 }
 
 // A profile save being checked when HR goes to Tools and exports the

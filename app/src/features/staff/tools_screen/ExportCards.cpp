@@ -200,7 +200,7 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
     const WritesInFlight *writes = c->read(writeLedgerProvider)->inFlight();
     const std::optional<QString> notYet = kind == Kind::payroll     ? payrollNotExportedYet(writes, monthKey)
                                           : kind == Kind::employees ? employeesNotExportedYet(writes)
-                                                                    : std::nullopt;
+                                                                    : attendanceNotExportedYet(writes, monthKey);
     if (notYet) {
         toast(this, *notYet, true);
         co_return;

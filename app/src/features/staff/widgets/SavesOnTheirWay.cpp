@@ -34,6 +34,11 @@ QStringList adjustmentsOnTheirWay(const WritesInFlight *writes, const QString &m
     return labelsUnder(writes, recordsOfMonthAdjustments(month));
 }
 
+QStringList attendanceOnItsWay(const WritesInFlight *writes, const QString &month)
+{
+    return labelsUnder(writes, recordsOfAttendanceMonth(month));
+}
+
 QStringList employeesOnTheirWay(const WritesInFlight *writes)
 {
     return labelsUnder(writes, recordsOfEmployees());
@@ -53,6 +58,13 @@ QString profilesStillSavingText(const QStringList &names)
                              : u"Not exported: the profiles of "_s + who + u" are still being saved."_s;
 }
 
+QString attendanceStillSavingText(const QStringList &days)
+{
+    const QString which = whoOf(days);
+    return days.size() == 1 ? u"Not exported: the attendance of "_s + which + u" is still being saved."_s
+                            : u"Not exported: the attendance of "_s + which + u" are still being saved."_s;
+}
+
 std::optional<QString> payrollNotExportedYet(const WritesInFlight *writes, const QString &month)
 {
     const QStringList names = adjustmentsOnTheirWay(writes, month);
@@ -67,6 +79,14 @@ std::optional<QString> employeesNotExportedYet(const WritesInFlight *writes)
     if (names.isEmpty())
         return std::nullopt;
     return profilesStillSavingText(names);
+}
+
+std::optional<QString> attendanceNotExportedYet(const WritesInFlight *writes, const QString &month)
+{
+    const QStringList days = attendanceOnItsWay(writes, month);
+    if (days.isEmpty())
+        return std::nullopt;
+    return attendanceStillSavingText(days);
 }
 
 } // namespace vuv::staff
