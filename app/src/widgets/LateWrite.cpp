@@ -21,6 +21,11 @@ QString deleteCheckingText()
     return QStringLiteral("No answer yet. Checking whether it was deleted…");
 }
 
+QString writeWaitingText()
+{
+    return QStringLiteral("Saving after the earlier save of this ends…");
+}
+
 QString writeUnconfirmedText()
 {
     return QStringLiteral("Couldn't confirm that it was saved. Try again.");
@@ -183,6 +188,24 @@ QCoro::Task<void> untilOver(std::shared_ptr<WriteRun> run, QPointer<QObject> pag
     // Named, not a temporary: GCC 12 destroys a temporary awaiter twice.
     Wait wait{run.get(), page.data()};
     co_await wait;
+}
+
+QCoro::Task<std::shared_ptr<WriteRun>> beginAfterEarlier(QPointer<WriteLedger> ledger, QString key, QVariant held,
+                                                         WriteInFlight record)
+{
+    while (ledger) {
+        const std::shared_ptr<WriteRun> earlier = ledger->runOf(key);
+        if (!earlier)
+            co_return ledger->begin(key, held, record);
+        // The ledger lives as long as the session: the page going does not
+        // stop the wait.
+        auto waiting = untilOver(earlier, QPointer<QObject>(ledger.data()));
+        co_await std::move(waiting);
+        // Ended by the session, not over: nothing of it is sent any more.
+        if (!earlier->over)
+            co_return std::shared_ptr<WriteRun>();
+    }
+    co_return std::shared_ptr<WriteRun>();
 }
 
 } // namespace detail

@@ -27,6 +27,11 @@
 //   else if (outcome.end == WriteEnd::unconfirmed) ... writeUnconfirmedText(), offer the action again ...
 //   else if (outcome.end == WriteEnd::refused) ... the refusal's text (staffErrorText(outcome.error)) ...
 //   // WriteEnd::busy: the same write runs or is being checked; nothing was sent.
+//
+// An edit of a record (`queues`) pressed while an earlier write of it with
+// other figures runs or is checked is never merged into that one: it waits
+// (onWaiting; WritesInFlight shows it waiting), is sent once the earlier
+// outcome is known, is checked on its own, and its page hears its own outcome.
 
 #include "platform/clock/Clock.h"
 #include "widgets/WriteLedger.h"
@@ -113,7 +118,21 @@ struct CheckedWrite
     // and no page that follows the write (WriteLedger::heardBy) is there to
     // say it: once, and never after a sign-out.
     std::function<void(WriteEnd, std::exception_ptr)> untold = {};
+    // The record it writes to and whose it is, as "the adjustment for
+    // <label>" reads (WritesInFlight): pages and exports that show or write
+    // the record see it on its way. None for a write nobody else asks about.
+    QString record = {};
+    QString label = {};
+    // Pressed while a write of the same key sending another `held` runs, it
+    // waits for that one's outcome and is then sent on its own, instead of
+    // joining it (an edit with new figures is not the earlier save).
+    bool queues = false;
+    // Called when it starts waiting so; the page says it will be sent next.
+    std::function<void()> onWaiting = {};
 };
+
+// "Saving after the earlier save of this ends…"
+QString writeWaitingText();
 
 // How many reads of a write's effect began and ended in this process: a test
 // that moves the fake clock through the checks waits for each read it set off.
@@ -144,6 +163,10 @@ QCoro::Task<void> keepChecking(std::shared_ptr<WriteRun> run, QPointer<WriteLedg
 // Completes when the run is over, or (from the event loop) when `page` goes
 // or the session ends the run first.
 QCoro::Task<void> untilOver(std::shared_ptr<WriteRun> run, QPointer<QObject> page);
+// Waits (for the session, whatever becomes of the page) until no write of
+// `key` runs and begins this one; null when the session ended first.
+QCoro::Task<std::shared_ptr<WriteRun>> beginAfterEarlier(QPointer<WriteLedger> ledger, QString key, QVariant held,
+                                                         WriteInFlight record);
 
 template<typename T>
 QCoro::Task<std::optional<T>> sendCaught(std::function<QCoro::Task<T>()> send, std::exception_ptr *error)
@@ -184,7 +207,22 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
     if (!page)
         co_return outcome;
     QPointer<WriteLedger> ledger = WriteLedger::of(page);
-    const std::shared_ptr<detail::WriteRun> run = ledger->begin(write.key, write.held);
+    WriteInFlight record;
+    record.record = write.record;
+    record.label = write.label;
+    std::shared_ptr<detail::WriteRun> run = ledger->begin(write.key, write.held, record);
+    if (!run && write.queues && write.held.isValid() && ledger->held(write.key) != write.held) {
+        // Sent after the earlier write's outcome, even when the page goes meanwhile.
+        const int waitId = ledger->wait(write.key, record, page);
+        if (write.onWaiting)
+            write.onWaiting();
+        auto queued = detail::beginAfterEarlier(ledger, write.key, write.held, record);
+        run = co_await std::move(queued);
+        if (ledger)
+            ledger->stopWaiting(waitId);
+        if (!run || !ledger)
+            co_return outcome;
+    }
     if (!run) {
         const std::shared_ptr<detail::WriteRun> running = ledger->runOf(write.key);
         if (!running || running->page == page) {

@@ -7,7 +7,7 @@
 
 namespace vuv {
 
-WriteLedger::WriteLedger(QObject *parent) : QObject(parent) {}
+WriteLedger::WriteLedger(QObject *parent) : QObject(parent), m_inFlight(new WritesInFlight(this)) {}
 
 WriteLedger::~WriteLedger()
 {
@@ -98,8 +98,14 @@ void WriteLedger::endAll()
     m_ended.clear();
     m_errors.clear();
     m_followers.clear();
+    for (const Waiting &w : std::as_const(m_waiting)) {
+        keys.insert(w.key);
+        m_inFlight->remove(w.inFlightId);
+    }
+    m_waiting.clear();
     for (const auto &run : runs) {
         keys.insert(run->key);
+        m_inFlight->remove(run->inFlightId);
         // Its waits resume from the event loop, find it ended and stop. The
         // scope goes later: this may run inside one of its timers.
         run->waiters.clear();
@@ -111,12 +117,19 @@ void WriteLedger::endAll()
         emit changed(key);
 }
 
-std::shared_ptr<detail::WriteRun> WriteLedger::begin(const QString &key, const QVariant &held)
+std::shared_ptr<detail::WriteRun> WriteLedger::begin(const QString &key, const QVariant &held,
+                                                     const WriteInFlight &record)
 {
     if (m_running.contains(key))
         return nullptr;
     auto run = std::make_shared<detail::WriteRun>();
     run->key = key;
+    if (!record.record.isEmpty()) {
+        WriteInFlight sending = record;
+        sending.state = InFlightState::sending;
+        sending.held = held;
+        run->inFlightId = m_inFlight->add(sending);
+    }
     run->scope = new QObject(this);
     m_running.insert(key, run);
     m_ended.remove(key);
@@ -133,6 +146,7 @@ void WriteLedger::markLost(const std::shared_ptr<detail::WriteRun> &run)
         return;
     m_lost.insert(run->key);
     run->checking = true;
+    m_inFlight->setState(run->inFlightId, InFlightState::checking);
     const auto told = std::move(run->onChecking);
     run->onChecking.clear();
     emit changed(run->key);
@@ -146,6 +160,7 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     if (!run->alive() || m_running.value(run->key) != run)
         return;
     m_running.remove(run->key);
+    m_inFlight->remove(run->inFlightId);
     // The page that sent it, or one that followed it since, says the outcome;
     // with none of them left, it is said where the person is.
     const QList<QPointer<QObject>> followers = m_followers.take(run->key);
@@ -178,6 +193,43 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     // Later: this runs inside the check's last timer, a child of the scope.
     if (scope)
         scope->deleteLater();
+}
+
+bool WriteLedger::waiting(const QString &key) const
+{
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&key](const Waiting &w) { return w.key == key; });
+}
+
+bool WriteLedger::waitingUnheard(const QString &key) const
+{
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                       [&key](const Waiting &w) { return w.key == key && w.page.isNull(); });
+}
+
+int WriteLedger::wait(const QString &key, const WriteInFlight &record, QObject *page)
+{
+    Waiting w{key, 0, page};
+    if (!record.record.isEmpty()) {
+        WriteInFlight waiting = record;
+        waiting.state = InFlightState::waiting;
+        w.inFlightId = m_inFlight->add(waiting);
+    }
+    const int token = m_nextWait++;
+    m_waiting.insert(token, w);
+    emit changed(key);
+    return token;
+}
+
+void WriteLedger::stopWaiting(int token)
+{
+    // Gone with the session already.
+    const auto it = m_waiting.find(token);
+    if (it == m_waiting.end())
+        return;
+    const Waiting w = *it;
+    m_waiting.erase(it);
+    m_inFlight->remove(w.inFlightId);
+    emit changed(w.key);
 }
 
 const Provider<std::shared_ptr<WriteLedger>> writeLedgerProvider{[](Ref) { return std::make_shared<WriteLedger>(); },

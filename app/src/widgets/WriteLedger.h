@@ -17,6 +17,7 @@
 //   }
 
 #include "platform/providers/Providers.h"
+#include "widgets/WritesInFlight.h"
 
 #include <QHash>
 #include <QObject>
@@ -60,6 +61,8 @@ struct WriteRun
     std::function<void(WriteEnd, std::exception_ptr)> untold;
     // Ended by the session, or over: nothing more is done for it.
     bool ended = false;
+    // Its entry in the session's WritesInFlight; 0 without a record.
+    int inFlightId = 0;
     bool alive() const { return !ended && !scope.isNull(); }
 };
 
@@ -89,6 +92,13 @@ public:
     // What the write of `key` sends, as its page shows it (CheckedWrite::held),
     // while it runs and after an unconfirmed loss; invalid otherwise.
     QVariant held(const QString &key) const;
+    // A write of `key` waits for the one running to end before it is sent
+    // (it sends other figures to the same record).
+    bool waiting(const QString &key) const;
+    // Such a waiting write's page went: nobody there hears its outcome.
+    bool waitingUnheard(const QString &key) const;
+    // Every write of the session on its way, by the record it writes to.
+    WritesInFlight *inFlight() const { return m_inFlight; }
     // How the last write of `key` ended, while no write of it runs.
     std::optional<WriteEnd> lastEnd(const QString &key) const;
     // The refusal the last write of `key` ended with (or its loss, when unconfirmed).
@@ -110,7 +120,11 @@ public:
     void endAll();
 
     // Internal, for writeChecked(): null when a write of `key` runs already.
-    std::shared_ptr<detail::WriteRun> begin(const QString &key, const QVariant &held);
+    std::shared_ptr<detail::WriteRun> begin(const QString &key, const QVariant &held, const WriteInFlight &record = {});
+    // Internal: a write of `key` from `page` waits behind the running one
+    // (the token names the wait), and no longer does.
+    int wait(const QString &key, const WriteInFlight &record, QObject *page);
+    void stopWaiting(int token);
     // The write of `key` that runs, or null.
     std::shared_ptr<detail::WriteRun> runOf(const QString &key) const { return m_running.value(key); }
     void markLost(const std::shared_ptr<detail::WriteRun> &run);
@@ -128,6 +142,15 @@ private:
     QHash<QString, WriteEnd> m_ended;
     QHash<QString, std::exception_ptr> m_errors;
     QHash<QString, QList<QPointer<QObject>>> m_followers;
+    struct Waiting
+    {
+        QString key;
+        int inFlightId = 0;
+        QPointer<QObject> page;
+    };
+    QHash<int, Waiting> m_waiting;
+    int m_nextWait = 1;
+    WritesInFlight *m_inFlight;
 };
 
 // The session's ledger, for the whole run of the container.

@@ -1,7 +1,11 @@
 #include "AttendanceFixture.h"
 
+#include "../../data/api/ApiFixtures.h"
 #include "DoubleClick.h"
 #include "LateWrites.h"
+#include "ScriptedFileDialogs.h"
+#include "features/staff/tools_screen/ExportCards.h"
+#include "platform/services/HostServiceProviders.h"
 #include "widgets/LateWrite.h"
 
 #include "ManualAnimationDriver.h"
@@ -36,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vuv;
@@ -180,6 +185,7 @@ private slots:
     void unsureSaveReadsAgain();
     void saveAnsweredLate_data();
     void saveAnsweredLate();
+    void toolsExportDuringALateSave();
     void saveDoubleClicked_data();
     void saveDoubleClicked();
     void dialogDimsTheBar_data();
@@ -662,6 +668,46 @@ void tst_AttendancePage::saveAnsweredLate()
         QVERIFY(page->unsavedBar()->isVisible());
     }
     QVERIFY(!page->isSaving());
+    QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
+}
+
+// A day's save being checked when HR goes to Tools and exports the month's
+// attendance: the export names the day and writes no file; once the save is
+// seen done, the export goes ahead with what the server holds.
+void tst_AttendancePage::toolsExportDuringALateSave()
+{
+    ScriptedFileDialogs dialogs;
+    AttendanceHarness h(QDate(2025, 3, 12),
+                        {responseLimitProvider.overrideWithValue(kShortClientLimit),
+                         fileDialogsProvider.overrideWithValue(static_cast<FileDialogs *>(&dialogs))});
+    QVERIFY(openSheet(h, sheetJson(threeNeverSaved())));
+    HrAttendanceScreen *page = h.page();
+    typeInto(page->dailyView()->rowFor(u"e1"_s)->inField(), u"1000"_s);
+    const QJsonObject after = sheetJson({sheetRow("e1", "Asha Verma", savedEntry("P", "10:00", "18:30")),
+                                         sheetRow("e2", "Rohan Mehta", savedEntry("P", "09:30", "18:30")),
+                                         sheetRow("e3", "Priya Nair", savedEntry("P", "09:30", "18:30"))});
+    h.server.onWrite("PUT", "/api/attendance/day", lateWrite([&h, after] { h.serveSheet(after); }));
+    h.server.on("GET", "/api/attendance/month", Reply::json(200, fixtures::attendanceGrid()));
+    page->unsavedBar()->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "PUT", "/api/attendance/day"));
+    QVERIFY(page->isSaving());
+
+    h.frame->go(u"/hr/tools"_s);
+    tools::ExportCards *cards = nullptr;
+    QTRY_VERIFY((cards = h.frame->window.findChild<tools::ExportCards *>()) && cards->isVisible());
+    QCOMPARE(cards->month(tools::ExportCards::Kind::attendance), u"2025-03"_s);
+    QTemporaryDir dir;
+    dialogs.choose(dir.filePath(u"Attendance.xlsx"_s));
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::attendance), Qt::LeftButton);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Not exported: the attendance of 12 Mar is still being saved."_s);
+    QCOMPARE(dialogs.calls.size(), 0);
+    QCOMPARE(h.server.requestCount("GET", u"/api/attendance/month"_s), 0);
+
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !page->isSaving(); }));
+    QCOMPARE(h.server.applied("PUT", "/api/attendance/day"), 1);
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::attendance), Qt::LeftButton);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Exported Attendance_Mar2025.xlsx"_s);
+    QCOMPARE(dialogs.calls.size(), 1);
     QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);
 }
 

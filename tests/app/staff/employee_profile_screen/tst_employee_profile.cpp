@@ -11,6 +11,8 @@
 #include "PageFacts.h"
 #include "Picture.h"
 #include "QuietStage.h"
+#include "ScriptedFileDialogs.h"
+#include "XlsxParts.h"
 #include "features/staff/employee_profile_screen/DateField.h"
 #include "features/staff/employee_profile_screen/EmployeeProfileScreen.h"
 #include "features/staff/employee_profile_screen/FieldGrid.h"
@@ -18,6 +20,7 @@
 #include "features/staff/employees_screen/EmployeesScreen.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/settings_screen/CompanyForm.h"
+#include "features/staff/tools_screen/ExportCards.h"
 #include "features/staff/widgets/AsyncPane.h"
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -30,6 +33,8 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/SalarySlipOverlay.h"
 #include "platform/async/RunDetached.h"
+#include "platform/router/ShellNavigator.h"
+#include "platform/services/HostServiceProviders.h"
 #include "state/CoreProviders.h"
 #include "theme/Fonts.h"
 #include "theme/Theme.h"
@@ -42,15 +47,18 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/WritesInFlight.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -305,6 +313,8 @@ private slots:
     void outcomeWhileElsewhere_data();
     void outcomeWhileElsewhere();
     void addSentAgainWhileCheckedElsewhere();
+    void toolsExportDuringALateSave();
+    void addCheckedWhileElsewhereIsSaid();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
     void takenIdIsShown();
@@ -777,37 +787,48 @@ void tst_EmployeeProfile::outcomeWhileElsewhere_data()
     QTest::addColumn<QString>("page");  // "kept": behind Settings; "closed": left for the directory first;
                                         // "moved": its route took it to another employee first
     QTest::addColumn<bool>("login");    // an employee added with a login
+    QTest::addColumn<bool>("back");     // back to Employees by the navigation instead of the snack's Open
     QTest::newRow("edit, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s
-                                     << u"kept"_s << false;
+                                     << u"kept"_s << false << false;
     QTest::newRow("delete, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
-                                       << u"/hr/employees"_s << u"kept"_s << false;
+                                       << u"/hr/employees"_s << u"kept"_s << false << false;
     QTest::newRow("add, done late") << u"add"_s << kLateBy
-                                    << u"Employee added · Devan Oruka · the server answered late"_s
-                                    << u"/hr/employees/e9"_s << u"kept"_s << false;
+                                    << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+                                    << u"/hr/employees/e9"_s << u"kept"_s << false << false;
     QTest::newRow("edit, never done") << u"edit"_s << 400000 << writeUnconfirmedText() << u"/hr/employees/e7"_s
-                                      << u"kept"_s << false;
+                                      << u"kept"_s << false << false;
     // The page that sent it is gone (or shows someone else) and nothing
     // built again follows it: the window says it, once.
-    QTest::newRow("edit, profile closed, done late")
-        << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s << u"/hr/employees/e7"_s << u"closed"_s << false;
-    QTest::newRow("delete, profile closed, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"closed"_s << false;
+    QTest::newRow("edit, profile closed, done late") << u"edit"_s << kLateBy << u"Profile saved · Asha Verma"_s
+                                                     << u"/hr/employees/e7"_s << u"closed"_s << false << false;
+    QTest::newRow("delete, profile closed, done late") << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s
+                                                       << u"/hr/employees"_s << u"closed"_s << false << false;
     QTest::newRow("add, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"closed"_s << false;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"closed"_s << false << false;
     QTest::newRow("edit, profile closed, never done")
         << u"edit"_s << 400000 << u"Profile of Asha Verma · "_s + writeUnconfirmedText() << u"/hr/employees/e7"_s
-        << u"closed"_s << false;
+        << u"closed"_s << false << false;
     QTest::newRow("delete, moved to another employee, done late")
-        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s << false;
+        << u"delete"_s << kLateBy << u"Employee deleted · Asha Verma"_s << u"/hr/employees"_s << u"moved"_s << false
+        << false;
     // Added with a login, whose temporary password went with the lost
     // answer: the snack's "Open" leads on to setting one.
     QTest::newRow("add with a login, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"kept"_s << true;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << true << false;
     QTest::newRow("add with a login, page closed, done late")
-        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered late"_s << u"/hr/employees/e9"_s
-        << u"closed"_s << true;
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"closed"_s << true << false;
+    // The person comes back to Employees without the snack: the page kept
+    // behind is the saved employee, not the form that made it, and asks
+    // about the login's password there.
+    QTest::newRow("add, done late, back to Employees")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << false << true;
+    QTest::newRow("add with a login, done late, back to Employees")
+        << u"add"_s << kLateBy << u"Employee added · Devan Oruka · the server answered\u00A0late"_s
+        << u"/hr/employees/e9"_s << u"kept"_s << true << true;
 }
 
 // The person saves (deletes, adds) on a server that answers late and goes on
@@ -822,6 +843,7 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QFETCH(QString, opens);
     QFETCH(QString, page);
     QFETCH(bool, login);
+    QFETCH(bool, back);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
     h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
@@ -905,8 +927,21 @@ void tst_EmployeeProfile::outcomeWhileElsewhere()
     QVERIFY(snack);
     QCOMPARE(snack->message(), told);
     QCOMPARE(snack->actionLabel(), u"Open"_s);
-    snack->triggerAction();
+    if (back) {
+        // The Employees item of the navigation, as a click on it does.
+        auto *nav = h.frame->window.findChild<ShellNavigator *>();
+        QVERIFY(nav);
+        nav->goBranch(2);
+    } else {
+        snack->triggerAction();
+    }
     QTRY_COMPARE(h.location(), opens);
+    if (back) {
+        // The employee the server made, read from it: no "Add employee" form.
+        QTRY_VERIFY(g_page && g_page->isFilled() && !g_page->isNew());
+        QCOMPARE(g_page->field(EmployeeForm::name)->text(), u"Devan Oruka"_s);
+        QVERIFY(!g_page->isDirty());
+    }
     if (!adding)
         return;
     if (!login) {
@@ -968,6 +1003,84 @@ void tst_EmployeeProfile::addSentAgainWhileCheckedElsewhere()
     QTRY_VERIFY(h.frame->window.findChild<EmployeesScreen *>());
     auto *directory = h.frame->window.findChild<EmployeesScreen *>();
     QTRY_VERIFY(directory->view() && directory->view()->shownIds() == QStringList{u"e9"_s});
+}
+
+// HR adds an employee and goes to Settings before the answer's limit
+// passes: when the page starts checking, Settings says so at once, and then
+// the outcome; nothing in between is silent, and nothing is sent twice.
+void tst_EmployeeProfile::addCheckedWhileElsewhereIsSaid()
+{
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
+    h.server.on("GET", "/api/settings/logo", Reply::json(200, QJsonObject{{"dataUrl", QJsonValue()}}));
+    const QJsonObject made{
+        {"id", "e9"}, {"code", "VUV-031"}, {"name", "Devan Oruka"}, {"active", true}, {"hasLogin", false}};
+    h.server.onWrite(
+        "POST", "/api/employees", lateWrite([&] {
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{made}}}));
+            h.server.on("GET", "/api/employees/e9", Reply::json(200, detailAnswer(made)));
+        }));
+    QVERIFY(h.open(u"new"_s));
+    type(g_page->field(EmployeeForm::name), u"Devan Oruka"_s);
+    g_page->loginSwitch()->click();
+    ShownSnacks snacks;
+    g_page->saveButton()->click();
+    h.frame->go(u"/hr/settings"_s);
+    QVERIFY(waitForLoss(h.server, "POST", "/api/employees"));
+    QTRY_COMPARE(snacks.texts, QStringList{u"No answer yet. Checking whether Devan Oruka was added…"_s});
+    QVERIFY(checkUntil(h.stage.clock, [&] { return snacks.texts.size() == 2; }));
+    QCOMPARE(snacks.texts.last(), u"Employee added · Devan Oruka · the server answered\u00A0late"_s);
+    QCOMPARE(h.location(), u"/hr/settings"_s);
+    QCOMPARE(h.server.requestCount("POST", u"/api/employees"_s), 1);
+}
+
+// A profile save being checked when HR goes to Tools and exports the
+// employees: the export names it and writes no file (one written then would
+// hold the old designation); once the server's late finish is seen, the file
+// holds what was saved.
+void tst_EmployeeProfile::toolsExportDuringALateSave()
+{
+    ScriptedFileDialogs dialogs;
+    Harness h(Role::admin, record(),
+              {responseLimitProvider.overrideWithValue(kShortClientLimit),
+               fileDialogsProvider.overrideWithValue(static_cast<FileDialogs *>(&dialogs))});
+    h.server.on("GET", "/api/settings", settingsReply(settingsFixture()));
+    h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{record()}}}));
+    QJsonObject edited = record();
+    edited.insert("designation", "Executive Lead");
+    h.server.onWrite(
+        "PATCH", "/api/employees/e7", lateWrite([&] {
+            h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(edited)));
+            h.server.on("GET", "/api/employees", Reply::json(200, QJsonObject{{"employees", QJsonArray{edited}}}));
+        }));
+    QVERIFY(h.open(u"e7"_s));
+    type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "PATCH", "/api/employees/e7"));
+    QVERIFY(g_page->isChecking());
+
+    h.frame->go(u"/hr/tools"_s);
+    tools::ExportCards *cards = nullptr;
+    QTRY_VERIFY((cards = h.frame->window.findChild<tools::ExportCards *>()) && cards->isVisible());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Employees.xlsx"_s);
+    dialogs.choose(path);
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::employees), Qt::LeftButton);
+    QTRY_COMPARE(toastText(&h.frame->window), u"Not exported: the profile of Asha Verma is still being saved."_s);
+    QCOMPARE(dialogs.calls.size(), 0);
+    QVERIFY(!QFile::exists(path));
+
+    // The save is seen done (and said so where HR is); then the export runs.
+    QVERIFY(checkUntil(h.stage.clock, [&] { return !WritesInFlight::of(cards)->inFlight(recordOfEmployee(u"e7"_s)); }));
+    QCOMPARE(h.server.applied("PATCH", "/api/employees/e7"), 1);
+    QTest::mouseClick(cards->button(tools::ExportCards::Kind::employees), Qt::LeftButton);
+    QTRY_COMPARE(dialogs.calls.size(), 1);
+    QTRY_VERIFY(toastText(&h.frame->window).startsWith(u"Exported Employees_"_s));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    XlsxParts book(file.readAll());
+    QVERIFY(QString::fromUtf8(book.part(u"xl/sharedStrings.xml"_s)).contains(u"Executive Lead"_s));
+    QCOMPARE(h.server.requestCount("PATCH", u"/api/employees/e7"_s), 1);
 }
 
 void tst_EmployeeProfile::typingDuringCheckStaysUnsaved_data()

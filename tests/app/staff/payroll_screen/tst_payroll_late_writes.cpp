@@ -14,6 +14,7 @@
 #include "features/staff/payroll_screen/PayrollBody.h"
 #include "features/staff/payroll_screen/PayrollParts.h"
 #include "features/staff/payroll_screen/RegisterTable.h"
+#include "features/staff/tools_screen/ExportCards.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrCircleButton.h"
 #include "features/staff/widgets/HrConfirm.h"
@@ -265,16 +266,21 @@ private slots:
 
     // An export pressed while an adjustment's save is being checked names it
     // and writes no file (one written then would leave the adjustment out);
-    // once the server's late finish is seen, the file holds it.
+    // once the server's late finish is seen, the file holds it. The page's
+    // own Export and the Tools page's payroll export alike.
     void exportDuringAnAdjustmentCheck_data()
     {
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("answer after the limit") << false;
-        QTest::newRow("connection dropped") << true;
+        QTest::addColumn<bool>("tools");
+        QTest::newRow("answer after the limit") << false << false;
+        QTest::newRow("connection dropped") << true << false;
+        QTest::newRow("Tools export, answer after the limit") << false << true;
+        QTest::newRow("Tools export, connection dropped") << true << true;
     }
     void exportDuringAnAdjustmentCheck()
     {
         QFETCH(bool, dropped);
+        QFETCH(bool, tools);
         const Month m;
         const Write w = writeOf(u"adjustment"_s, m);
         PayrollHarness h(QDate(2026, 12, 10));
@@ -291,10 +297,23 @@ private slots:
         QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
 
+        // The Tools page's cards, in the same session.
+        tools::ExportCards *cards = nullptr;
+        if (tools) {
+            cards = new tools::ExportCards(h.container.get());
+            h.window.layout()->addWidget(cards);
+            cards->show();
+            cards->setMonth(tools::ExportCards::Kind::payroll, u"2026-12"_s);
+        }
+        const auto pressExport = [&] {
+            QTest::mouseClick(tools ? static_cast<QWidget *>(cards->button(tools::ExportCards::Kind::payroll))
+                                    : bodyOf(h)->exportButton(),
+                              Qt::LeftButton);
+        };
         QTemporaryDir dir;
         const QString path = dir.filePath(u"VUV_Dec2026.xlsx"_s);
         h.dialogs.choose(path);
-        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
+        pressExport();
         const QString name = m.draft.lines[2].employeeName;
         QTRY_COMPARE(h.toastText(), u"Not exported: the adjustment for "_s + name + u" is still being saved."_s);
         QVERIFY(h.toastIsError());
@@ -302,8 +321,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
 
         QVERIFY(checkUntil(h.stage.clock, [&] { return showsMonth(h, w.after); }));
-        QTest::mouseClick(bodyOf(h)->exportButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.toastText(), u"Exported VUV_Dec2026.xlsx"_s);
+        pressExport();
+        QTRY_COMPARE(h.toastText(), tools ? u"Exported Payroll_Dec2026.xlsx"_s : u"Exported VUV_Dec2026.xlsx"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         XlsxParts book(file.readAll());
@@ -311,6 +330,109 @@ private slots:
         QCOMPARE(sheet.cell(4, sheet.column(u"Name"_s)).value, name);
         QCOMPARE(sheet.cell(4, sheet.column(u"Bonus (₹)"_s)).value, u"5"_s);
         QCOMPARE(h.server.applied(w.method, w.path), 1);
+    }
+
+    // Meena's row opened again while her first bonus is being checked: the
+    // drawer says so, and new figures are never taken as that save. They wait
+    // for its outcome, are then sent and checked on their own, and only their
+    // own answer says they were saved: the server ends holding them.
+    void secondAdjustmentDuringTheCheck_data()
+    {
+        QTest::addColumn<bool>("closedWhileWaiting");
+        QTest::newRow("drawer kept open") << false;
+        // The page that follows the row says how the waiting save ended.
+        QTest::newRow("drawer closed while its save waits") << true;
+    }
+    void secondAdjustmentDuringTheCheck()
+    {
+        QFETCH(bool, closedWhileWaiting);
+        const Month m;
+        const QByteArray path = "/api/payroll/2026-12/adjustments/e3";
+        const QString name = m.draft.lines[2].employeeName;
+        PayrollHarness h(QDate(2026, 12, 10));
+        h.answerWithin(kShortClientLimit);
+        h.serve(m.draft);
+        // The server does each PUT late, holding the figures it carried.
+        qint64 heldBonus = m.draft.lines[2].bonusPaise;
+        h.server.onWrite("PUT", path, lateWrite([&h, &heldBonus, m] {
+                             QJsonObject sent;
+                             for (const RecordedRequest &r : h.server.requests())
+                                 if (r.method == "PUT")
+                                     sent = r.json().toObject();
+                             PayrollRegister r = m.draft;
+                             heldBonus = sent.value(u"bonusPaise"_s).toInteger();
+                             r.lines[2].bonusPaise = heldBonus;
+                             r.lines[2].adjusted = true;
+                             h.serve(r);
+                         }));
+        QVERIFY(h.open());
+        ShownToasts toasts;
+        press(h, u"adjustment"_s);
+        QVERIFY(waitForLoss(h.server, "PUT", path));
+        QTRY_COMPARE(h.toastText(), writeCheckingText());
+        AdjustmentDrawer *first = h.topPanel<AdjustmentDrawer>();
+        QVERIFY(first);
+        QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+
+        FrozenTable *table = bodyOf(h)->registerTable()->table();
+        QTest::mouseClick(table->body(), Qt::LeftButton, {}, table->frozenRect(2).center());
+        QPointer<AdjustmentDrawer> second;
+        QTRY_VERIFY((second = h.topPanel<AdjustmentDrawer>()));
+        QVERIFY(second != first);
+        // Opened on a save being checked, it says so: no plain "Done".
+        QCOMPARE(second->earlierSaveText(), writeCheckingText());
+        QTest::keyClick(second->bonusField()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(second->bonusField()->lineEdit(), u"25"_s);
+        QTest::mouseClick(second->doneButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.toastText(), writeWaitingText());
+        QVERIFY(second->doneButton()->isLoading());
+        QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 1);
+        if (closedWhileWaiting) {
+            QTest::mouseClick(second->closeButton(), Qt::LeftButton);
+            QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        }
+
+        // The first save is seen done; only then the second goes, on its own.
+        QVERIFY(
+            checkUntil(h.stage.clock, [&] { return h.server.requestCount("PUT", QString::fromLatin1(path)) == 2; }));
+        QCOMPARE(heldBonus, 500);
+        if (!closedWhileWaiting) {
+            QVERIFY(second);
+            QCOMPARE(h.topPanel<AdjustmentDrawer>(), second.data());
+            QVERIFY(second->doneButton()->isLoading());
+            QVERIFY(!toasts.texts.contains(AdjustmentDrawer::savedLateText()));
+        }
+        QVERIFY(waitForLoss(h.server, "PUT", path));
+        QVERIFY(checkUntil(h.stage.clock, [&] {
+            return heldBonus == 2500 && showsMonth(h, [&] {
+                       PayrollRegister r = m.draft;
+                       r.lines[2].bonusPaise = 2500;
+                       return r;
+                   }());
+        }));
+        const QString told = closedWhileWaiting ? AdjustmentDrawer::savedLateText() + u" · "_s + name
+                                                : AdjustmentDrawer::savedLateText();
+        QTRY_COMPARE(h.toastText(), told);
+        QVERIFY(!h.toastIsError());
+        QTRY_VERIFY(!h.topPanel<AdjustmentDrawer>());
+        QCOMPARE(pendingToasts(&h.window), 0);
+        // Each save's figures went once, in the order pressed.
+        QList<qint64> sent;
+        for (const RecordedRequest &r : h.server.requests())
+            if (r.method == "PUT")
+                sent << r.json().toObject().value(u"bonusPaise"_s).toInteger();
+        QCOMPARE(sent, (QList<qint64>{500, 2500}));
+        QCOMPARE(h.server.applied("PUT", path), 2);
+        // Nothing more is read or said for either.
+        h.stage.clock.advance(120000);
+        QVERIFY(waitForChecks());
+        QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 2);
+        // The page told the first save's outcome as it came (its drawer was
+        // closed); the second's is told once, by its drawer or, gone, the page.
+        const QString byPage = AdjustmentDrawer::savedLateText() + u" · "_s + name;
+        QCOMPARE(toasts.texts.count(byPage), closedWhileWaiting ? 2 : 1);
+        QCOMPARE(toasts.texts.count(AdjustmentDrawer::savedLateText()), closedWhileWaiting ? 0 : 1);
     }
 
     // The drawer closed during its save's check, and then the page went too:

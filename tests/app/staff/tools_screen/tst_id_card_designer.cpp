@@ -4,6 +4,7 @@
 #include "QuietStage.h"
 #include "RecordingPrinting.h"
 #include "TestServer.h"
+#include "widgets/WriteLedger.h"
 
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
@@ -149,6 +150,7 @@ private slots:
     void documentName();
     void printing_data();
     void printing();
+    void printWaitsForAProfileSave();
     void printedPages();
     void largeCompanyBuildsNoRowWidgets();
     void choosingByPointerAndKeyboard();
@@ -323,6 +325,28 @@ void tst_IdCardDesigner::printing()
         QTest::mouseClick(open, Qt::LeftButton);
         QCOMPARE(h.printing.foldersShown, QStringList{h.printing.file});
     }
+}
+
+// A card printed while its employee's profile save is on its way would show
+// what the server may no longer hold: it is not printed, and says why.
+void tst_IdCardDesigner::printWaitsForAProfileSave()
+{
+    Harness h(QJsonArray{person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s)});
+    h.show();
+    WritesInFlight *writes = h.container->read(writeLedgerProvider)->inFlight();
+    WriteInFlight saving;
+    saving.record = recordOfEmployee(u"e2"_s);
+    saving.state = InFlightState::checking;
+    saving.label = u"Bob Menon"_s;
+    const int id = writes->add(saving);
+    h.designer->printButton()->click();
+    QTRY_COMPARE(h.lastToast(), u"Not printed: the profile of Bob Menon is still being saved."_s);
+    QVERIFY(h.lastToastIsError());
+    QCOMPARE(h.printing.jobs.size(), 0);
+    QVERIFY(!h.designer->isPrinting());
+    writes->remove(id);
+    h.designer->printButton()->click();
+    QTRY_COMPARE(h.printing.jobs.size(), 1);
 }
 
 void tst_IdCardDesigner::printedPages()

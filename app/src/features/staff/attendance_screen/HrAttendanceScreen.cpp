@@ -1,4 +1,5 @@
 #include "features/staff/attendance_screen/HrAttendanceScreen.h"
+#include "features/staff/widgets/SavesOnTheirWay.h"
 
 #include "data/api/ApiError.h"
 #include "dates/Dates.h"
@@ -425,6 +426,9 @@ QCoro::Task<void> HrAttendanceScreen::save()
                 self->m_model.resyncOnNextRead(key);
                 pending->hold(toastPending(self, writeCheckingText()), self);
             },
+        // Exports of the month name it while it is on its way.
+        .record = recordOfAttendanceDay(key),
+        .label = dayMonth(day),
     };
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AttendanceSheet> sent = co_await std::move(writing);
@@ -466,6 +470,13 @@ QCoro::Task<void> HrAttendanceScreen::exportMonth()
     FileDialogs *dialogs = c->read(fileDialogsProvider);
     if (!dialogs) {
         toast(this, QStringLiteral("Couldn't export: saving files is not available"), true);
+        co_return;
+    }
+    // A day still being saved or checked is in no grid read yet, and the
+    // server may hold it any moment: a file written now would leave it out.
+    if (const std::optional<QString> notYet =
+            attendanceNotExportedYet(c->read(writeLedgerProvider)->inFlight(), m_grid->month)) {
+        toast(this, *notYet, true);
         co_return;
     }
     QPointer<HrAttendanceScreen> self(this);

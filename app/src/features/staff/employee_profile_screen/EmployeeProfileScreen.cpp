@@ -513,6 +513,7 @@ void EmployeeProfileScreen::reset(const QString &id)
     m_followedSent.clear();
     m_filled = false;
     m_baseline.reset();
+    m_lateMade.reset();
     m_tempPassword.reset();
     m_errors.clear();
     m_record.reset();

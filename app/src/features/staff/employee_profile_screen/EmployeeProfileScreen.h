@@ -157,6 +157,8 @@ private:
     // Over this page showing `made`: asks to set the login's temporary
     // password, which went with an addition's lost answer, and sets one.
     QCoro::Task<void> askLatePassword(Employee made);
+    // Goes to `made`'s page and, with a login, asks to set its password.
+    void openMade(const Employee &made, bool withLogin);
     // The same where the page that added `made` is gone: asks over `over`,
     // sets a password and shows it there.
     static QCoro::Task<void> offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c, Employee made);
@@ -200,6 +202,15 @@ private:
     bool m_wrote = false;
     // Deleted while kept out of sight: it leaves for the directory when shown again.
     bool m_leaveWhenShown = false;
+    // An employee added from here was found made while the person was
+    // elsewhere: back in front, this page opens it (and asks about the
+    // login's password) instead of showing the form that made it.
+    struct LateMade
+    {
+        Employee made;
+        bool withLogin = false;
+    };
+    std::optional<LateMade> m_lateMade;
     bool m_statutory = false;
     bool m_admin = false;
     int m_watchGeneration = 0;

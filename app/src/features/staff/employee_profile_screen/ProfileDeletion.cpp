@@ -145,6 +145,8 @@ void EmployeeProfileScreen::shownAgain()
 {
     if (std::exchange(m_leaveWhenShown, false))
         go(employeeDirectoryPath());
+    else if (std::optional<LateMade> late = std::exchange(m_lateMade, std::nullopt))
+        openMade(late->made, late->withLogin);
 }
 
 } // namespace vuv::staff

@@ -314,7 +314,20 @@ QCoro::Task<void> EmployeeProfileScreen::save()
             *made = co_await std::move(looking);
             co_return made->has_value();
         };
-        write.onChecking = checking;
+        // Left for another page before the answer's limit passed, the person
+        // hears there that the addition is being checked, not only its outcome.
+        write.onChecking = [checking, self, name = shownLine(body.value(QStringLiteral("name")).toString())] {
+            checking();
+            if (!self)
+                return;
+            if (const std::optional<QString> at = locationWhileHidden(self))
+                tellWhereThePersonIs(
+                    self, QStringLiteral("No answer yet. Checking whether ") + name + QStringLiteral(" was added…"),
+                    opening(self, *at), SnackKind::pending);
+        };
+        // Exports of the employee list name it while it is on its way.
+        write.record = recordOfEmployee(write.key);
+        write.label = shownLine(body.value(QStringLiteral("name")).toString());
         // A new page built while it runs shows it, and opens what it made.
         write.held = QVariant::fromValue(HeldCreate{m_form, made});
         write.untold = [place = elsewhere, c, answered, made,
@@ -454,6 +467,8 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_return heldAsSent(body, held.employee.toJson());
     };
     write.onChecking = checking;
+    write.record = recordOfEmployee(id);
+    write.label = shownLine(m_form[EmployeeForm::name]);
     write.untold = [place = elsewhere, c, id, name = shownLine(m_form[EmployeeForm::name])](WriteEnd end,
                                                                                             std::exception_ptr error) {
         const QString profile = employeeDirectoryPath() + QLatin1Char('/') + id;
@@ -537,14 +552,16 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     const QString madePath = employeeDirectoryPath() + QLatin1Char('/') + made.id;
     // Elsewhere, the person opens the new employee when they choose to, and
     // is then asked about the login's password as here.
-    if (!leadsFromHere(this, lateAddedText(made.name), [self, madePath, made, withLogin] {
-            if (!self)
-                return;
-            self->go(madePath);
-            if (withLogin)
-                runDetached(self, self->askLatePassword(made));
-        }))
+    if (!leadsFromHere(this, lateAddedText(made.name), [self, made, withLogin] {
+            if (self)
+                self->openMade(made, withLogin);
+        })) {
+        // The form was sent and is saved: back in front, the page is the
+        // employee made, whether or not the snack's Open was pressed.
+        m_lateMade = LateMade{made, withLogin};
+        refresh();
         co_return;
+    }
     toast(this, QStringLiteral("Employee added · the server answered late"));
     // The new employee's page is built from what the server holds: what was
     // typed here after the save is asked about first.
@@ -560,9 +577,22 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     co_await std::move(asking);
 }
 
+void EmployeeProfileScreen::openMade(const Employee &made, bool withLogin)
+{
+    m_lateMade.reset();
+    go(employeeDirectoryPath() + QLatin1Char('/') + made.id);
+    if (!withLogin)
+        return;
+    // Shown again, the router moves this page to the employee once the
+    // branch is in front: the question waits for that.
+    QMetaObject::invokeMethod(
+        this, [this, made] { runDetached(this, askLatePassword(made)); }, Qt::QueuedConnection);
+}
+
 QString EmployeeProfileScreen::lateAddedText(const QString &name)
 {
-    return QStringLiteral("Employee added · ") + shownLine(name) + QStringLiteral(" · the server answered late");
+    // "late" never stands alone on a snack's second line.
+    return QStringLiteral("Employee added · ") + shownLine(name) + QStringLiteral(" · the server answered\u00A0late");
 }
 
 namespace {

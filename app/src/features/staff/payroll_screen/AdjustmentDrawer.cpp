@@ -231,6 +231,11 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     m_unsaved->setColorRole(&ColorRoles::onSurfaceVariant);
     m_unsaved->setVisible(false);
     netColumn->addWidget(m_unsaved);
+    m_earlier = new VuvLabel({}, vuvText(12.5, {.weight = 700}), footer);
+    m_earlier->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_earlier->setWordWrap(true);
+    m_earlier->setVisible(false);
+    netColumn->addWidget(m_earlier);
     footerRow->addLayout(netColumn, 1);
     m_done = new VuvButton(u"Done"_s, VuvButtonVariant::primary, VuvButtonSize::dialog, footer);
     m_done->setOnPressed([this] { runDetached(this, done()); });
@@ -250,6 +255,43 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
 void AdjustmentDrawer::setRoute(OverlayRoute *route)
 {
     m_route = route;
+}
+
+void AdjustmentDrawer::followWrites(WriteLedger *ledger)
+{
+    m_ledger = ledger;
+    if (ledger)
+        connect(ledger->inFlight(), &WritesInFlight::changed, this, [this](const QString &record) {
+            if (record == recordOfAdjustment(m_register.yearMonth, m_line.employeeId))
+                refreshEarlierSave();
+        });
+    refreshEarlierSave();
+}
+
+QString AdjustmentDrawer::earlierSaveText() const
+{
+    // While this drawer's own save runs, its own note speaks for it.
+    if (!m_ledger || (m_busy && !m_waiting))
+        return {};
+    const std::optional<WriteInFlight> earlier =
+        m_ledger->inFlight()->first(recordOfAdjustment(m_register.yearMonth, m_line.employeeId));
+    if (!earlier)
+        return {};
+    if (earlier->state == InFlightState::checking)
+        return writeCheckingText();
+    if (earlier->state == InFlightState::waiting)
+        return writeWaitingText();
+    return u"An earlier save of this adjustment is on its way…"_s;
+}
+
+void AdjustmentDrawer::refreshEarlierSave()
+{
+    // No longer waiting: this drawer's own save is the one on its way now.
+    if (m_waiting && m_ledger && !m_ledger->waiting(adjustmentWriteKey(m_register.yearMonth, m_line.employeeId)))
+        m_waiting = false;
+    const QString text = earlierSaveText();
+    m_earlier->setText(text);
+    m_earlier->setVisible(!text.isEmpty());
 }
 
 void AdjustmentDrawer::setSheetOf(QWidget *window)
@@ -512,6 +554,7 @@ QCoro::Task<void> AdjustmentDrawer::done()
         {u"bonusPaise"_s, *bonus}, {u"oneTimeDeductionPaise"_s, *deduction}, {u"note"_s, m_note->text().trimmed()}};
     const QString note = m_note->text().trimmed();
     auto pending = std::make_shared<PendingNote>();
+    refreshEarlierSave();
     CheckedWrite<AdjustedPayrollLine> write{
         .key = adjustmentWriteKey(m_register.yearMonth, m_line.employeeId),
         .send = [api = m_api, month = m_register.yearMonth, id = m_line.employeeId,
@@ -549,11 +592,26 @@ QCoro::Task<void> AdjustmentDrawer::done()
                 if (end == WriteEnd::refused)
                     return OutcomeToast{staffErrorText(error) + u" (adjustment for "_s + name + u')', true};
                 return std::nullopt;
-            })};
+            }),
+        .record = recordOfAdjustment(m_register.yearMonth, m_line.employeeId),
+        .label = m_line.employeeName,
+        // New figures pressed while an earlier save of this adjustment is
+        // checked are sent after it, on their own: never taken as that one.
+        .queues = true,
+        .onWaiting =
+            [self, pending] {
+                if (!self)
+                    return;
+                self->m_waiting = true;
+                pending->hold(toastPending(self, writeWaitingText()), self);
+                self->refreshEarlierSave();
+            }};
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<AdjustedPayrollLine> outcome = co_await std::move(writing);
     if (outcome.end == WriteEnd::gone || !self)
         co_return;
+    m_waiting = false;
+    refreshEarlierSave();
     m_sending.reset();
     if (outcome.done()) {
         // What was sent is saved; what was typed since (while the save ran or
@@ -626,6 +684,7 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
         route->setBarrierLabel(u"Close"_s);
     }
     drawer->setRoute(route);
+    drawer->followWrites(container.read(writeLedgerProvider).get());
     route->setOnDismiss([d = QPointer(drawer)] {
         if (d)
             runDetached(d.data(), d->requestClose());

@@ -12,6 +12,7 @@
 #include <memory>
 
 namespace vuv {
+class WriteLedger;
 class AnimatedValue;
 class ApiClient;
 class OverlayRoute;
@@ -36,6 +37,7 @@ struct PendingAdjustment
     qint64 bonusPaise = 0;
     qint64 oneTimeDeductionPaise = 0;
     QString note;
+    bool operator==(const PendingAdjustment &) const = default;
 };
 
 } // namespace vuv::staff::payroll
@@ -73,6 +75,12 @@ public:
     // Reads the month as the page shows it (the page follows the read): how
     // the drawer's save whose answer was lost is found done or not.
     void setReadRegister(std::function<QCoro::Task<PayrollRegister>()> read);
+
+    // The session's writes: a drawer opened while an earlier save of this
+    // adjustment runs or is checked says so above its "Done".
+    void followWrites(WriteLedger *ledger);
+    // What it says of that earlier save; empty when none is on its way.
+    QString earlierSaveText() const;
 
     // The company's payroll settings, by which a bonus adds ESI as the
     // register adds it; until they are known the line's ESI stands.
@@ -128,6 +136,7 @@ private:
     void refreshNet(bool animate);
     void finish(bool saved);
     void refreshUnsaved();
+    void refreshEarlierSave();
 
     PayrollLine m_line;
     PayrollRegister m_register;
@@ -162,6 +171,10 @@ private:
     std::optional<PendingAdjustment> m_sending;
     bool m_askingToClose = false;
     VuvLabel *m_unsaved = nullptr;
+    VuvLabel *m_earlier = nullptr;
+    QPointer<WriteLedger> m_ledger;
+    // This drawer's save waits for an earlier one of the same adjustment.
+    bool m_waiting = false;
 };
 
 // Opens the drawer for `line` of `reg` over the window of `context`: a bottom

@@ -1,4 +1,5 @@
 #include "features/staff/payroll_screen/PayrollScreen.h"
+#include "features/staff/widgets/SavesOnTheirWay.h"
 
 #include "dates/Dates.h"
 #include "documents/Files.h"
@@ -325,11 +326,20 @@ void PayrollScreen::followAdjustments()
         return;
     const QStringList keys = m_followedAdjustments.keys();
     for (const QString &key : keys) {
-        if (ledger->running(key))
+        if (ledger->running(key)) {
+            // A save that waited for an earlier one, from a drawer that went.
+            ledger->heardBy(key, this);
             continue;
-        const QString name = m_followedAdjustments.take(key);
-        const QString month = key.section(u' ', 1, 1);
+        }
         const std::optional<WriteEnd> end = ledger->lastEnd(key);
+        // Still waiting to be sent: nothing ended yet.
+        if (!end && ledger->waiting(key))
+            continue;
+        // A save waits behind the one that ended, its drawer gone: this page
+        // says its outcome too.
+        const QString name =
+            ledger->waitingUnheard(key) ? m_followedAdjustments.value(key) : m_followedAdjustments.take(key);
+        const QString month = key.section(u' ', 1, 1);
         // Ended with the session (signed out): nothing more is said.
         if (!end || *end == WriteEnd::gone || *end == WriteEnd::busy)
             continue;
@@ -450,11 +460,7 @@ void PayrollScreen::invalidateMonthState(const QString &key)
 
 QString PayrollScreen::stillSavingText(const QStringList &names)
 {
-    QString who = names.last();
-    if (names.size() > 1)
-        who = names.mid(0, names.size() - 1).join(u", "_s) + u" and "_s + who;
-    return names.size() == 1 ? u"Not exported: the adjustment for "_s + who + u" is still being saved."_s
-                             : u"Not exported: the adjustments for "_s + who + u" are still being saved."_s;
+    return adjustmentsStillSavingText(names);
 }
 
 QCoro::Task<void> PayrollScreen::exportRegister()
@@ -465,10 +471,7 @@ QCoro::Task<void> PayrollScreen::exportRegister()
     // An adjustment still being saved or checked is in no register read yet,
     // and the server may hold it any moment: a file written now would leave
     // it out without a word.
-    QStringList saving;
-    for (const PayrollLine &line : m_shown->lines)
-        if (writeRunning(this, adjustmentWriteKey(m_shown->yearMonth, line.employeeId)))
-            saving << line.employeeName;
+    const QStringList saving = adjustmentsOnTheirWay(WritesInFlight::of(this), m_shown->yearMonth);
     if (!saving.isEmpty()) {
         toast(this, stillSavingText(saving), true);
         co_return;
@@ -723,10 +726,11 @@ QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
     m_selected.clear();
     // Closed while its save runs or is checked: the row shows it pending and
     // the page says how it ended.
-    if (writeRunning(this, writeKey)) {
+    WriteLedger *ledger = WriteLedger::of(this);
+    if (ledger && (ledger->running(writeKey) || ledger->waiting(writeKey))) {
         m_followedAdjustments.insert(writeKey, name);
         // This page says the outcome: the window does not say it again.
-        WriteLedger::of(this)->heardBy(writeKey, this);
+        ledger->heardBy(writeKey, this);
     }
     refresh();
     if (saved)

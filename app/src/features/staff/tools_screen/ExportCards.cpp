@@ -9,6 +9,7 @@
 #include "features/staff/widgets/HrCard.h"
 #include "features/staff/widgets/HrSelect.h"
 #include "features/staff/widgets/IconTile.h"
+#include "features/staff/widgets/SavesOnTheirWay.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
@@ -21,6 +22,7 @@
 #include "ui/VuvLabel.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/WriteLedger.h"
 
 #include <QVBoxLayout>
 
@@ -190,9 +192,20 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
     FileDialogs *dialogs = c ? c->read(fileDialogsProvider) : nullptr;
     if (!api)
         co_return;
-    setRunning(kind);
     // The running export keeps the month it started with.
     const QString monthKey = month(kind);
+    // A save still being sent or checked is in nothing read yet, and the
+    // server may hold it any moment: a file written now would leave it out
+    // without a word.
+    const WritesInFlight *writes = c->read(writeLedgerProvider)->inFlight();
+    const std::optional<QString> notYet = kind == Kind::payroll     ? payrollNotExportedYet(writes, monthKey)
+                                          : kind == Kind::employees ? employeesNotExportedYet(writes)
+                                                                    : attendanceNotExportedYet(writes, monthKey);
+    if (notYet) {
+        toast(this, *notYet, true);
+        co_return;
+    }
+    setRunning(kind);
     // The name of the saved file; none when the person cancelled.
     auto work = [api, dialogs, kind, monthKey]() -> QCoro::Task<std::optional<QString>> {
         const QString name = fileName(kind, monthKey);

@@ -31,6 +31,7 @@
 #include "ui/WrapLayout.h"
 #include "widgets/Attempt.h"
 #include "widgets/ErrorText.h"
+#include "widgets/WriteLedger.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -499,6 +500,15 @@ QCoro::Task<void> IdCardDesigner::print()
     const std::optional<Employee> employee = selected();
     if (!employee || m_printing)
         co_return;
+    // A profile save on its way may change what the card shows.
+    if (const WritesInFlight *writes = m_container ? m_container->read(writeLedgerProvider)->inFlight() : nullptr;
+        writes && writes->inFlight(recordOfEmployee(employee->id))) {
+        toast(this,
+              QStringLiteral("Not printed: the profile of ") + employee->name +
+                  QStringLiteral(" is still being saved."),
+              true);
+        co_return;
+    }
     const QPointer<IdCardDesigner> self(this);
     const QPointer<Printing> printing = m_container ? m_container->read(printingProvider) : nullptr;
     const CompanySettings company = m_company;
