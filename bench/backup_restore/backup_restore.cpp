@@ -16,7 +16,9 @@
 // The download runs twice: alone, and beside a busy disk (a thread of the
 // bench writing gigabytes of a file of its own in the same folder as fast as
 // the disk takes them, as another program copying a large file does). Its
-// block is held to the same 100 ms.
+// block is held to the same 100 ms. Beside the same busy disk the month's
+// payroll register (500 lines) is exported to a spreadsheet from the Tools
+// page's card: the workbook passes through a temporary file before it is saved.
 //
 // For each phase it prints the longest time the interface thread went
 // without turning its event loop (a 1 ms heartbeat), from its start to 500 ms
@@ -39,9 +41,11 @@
 #include "data/api/ApiClient.h"
 #include "data/api/HttpClient.h"
 #include "features/staff/settings_screen/BackupTab.h"
+#include "features/staff/tools_screen/ExportCards.h"
 #include "features/staff/widgets/HrConfirm.h"
 #include "features/staff/widgets/HrTextButton.h"
 #include "features/staff/widgets/Toast.h"
+#include "payroll/PayrollRegister.h"
 #include "platform/providers/Providers.h"
 #include "platform/services/HostServiceProviders.h"
 #include "state/ApiProviders.h"
@@ -76,6 +80,7 @@
 using namespace vuv;
 using namespace vuv::staff;
 using namespace vuv::staff::settings;
+using namespace vuv::staff::tools;
 using namespace vuv::test;
 using namespace vuv::bench;
 
@@ -119,7 +124,34 @@ qint64 writeBackup(const QString &path, qint64 bytes)
     return written == f.size() ? written : -1;
 }
 
-int serve(int argc, char **argv, const QString &backupPath)
+// A month's register of 500 lines, as the server sends it.
+QJsonObject payrollRegister(const QString &monthKey)
+{
+    PayrollRegister reg;
+    reg.yearMonth = monthKey;
+    reg.constants = MonthConstants{31, 1, 5, 25};
+    for (int e = 0; e < 500; ++e) {
+        PayrollLine l;
+        l.employeeId = QStringLiteral("e%1").arg(1000 + e);
+        l.employeeCode = QStringLiteral("BC%1").arg(1000 + e);
+        l.employeeName = QStringLiteral("Employee %1").arg(e);
+        l.department = QStringLiteral("Department %1").arg(e % 7);
+        l.monthlySalaryPaise = 2500000 + e * 137;
+        l.present = 22;
+        l.paidDays = 29.5;
+        l.earnedPaise = 2400000 + e * 131;
+        l.otMinutes = 95 + e;
+        l.otRatePaise = 15050;
+        l.otPayPaise = 23750 + e;
+        l.bonusPaise = 50000;
+        l.otherDeductionPaise = 10000;
+        reg.lines << l;
+    }
+    reg.totals.employees = 500;
+    return QJsonObject{{QStringLiteral("register"), reg.toJson()}};
+}
+
+int serve(int argc, char **argv, const QString &backupPath, const QString &monthKey)
 {
     QCoreApplication app(argc, argv);
     QFile file(backupPath);
@@ -141,6 +173,7 @@ int serve(int argc, char **argv, const QString &backupPath)
     if (const int kib = qEnvironmentVariableIntValue("BACKUP_LINE_UP_KIB"); kib > 0)
         server.setReadThrottle(kib * 1024 / 10, 100);
     server.on("GET", "/api/backup", backup);
+    server.on("GET", "/api/payroll/" + monthKey.toLatin1(), Reply::json(200, payrollRegister(monthKey)));
     std::printf("%d\n", int(server.port()));
     std::fflush(stdout);
     return app.exec();
@@ -344,8 +377,8 @@ qint64 partBytes(const QString &chosen)
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && qstrcmp(argv[1], "--serve") == 0)
-        return serve(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && qstrcmp(argv[1], "--serve") == 0)
+        return serve(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
@@ -360,7 +393,9 @@ int main(int argc, char **argv)
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     runApart(server);
-    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), path});
+    // The month the export card offers first.
+    const QString monthKey = ExportCards::monthChoices(QDate::currentDate()).first().first;
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), path, monthKey});
     if (!server.waitForReadyRead(120000))
         return 1;
     const int port = server.readLine().trimmed().toInt();
@@ -381,8 +416,10 @@ int main(int argc, char **argv)
     QWidget window;
     container.attachTo(&window);
     auto *tab = new BackupTab(&container);
+    auto *cards = new ExportCards(&container);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(tab);
+    layout->addWidget(cards);
     window.resize(1280, 900);
     window.show();
     // The session is known and the transport up (a first call loads libcurl),
@@ -453,7 +490,7 @@ int main(int argc, char **argv)
     std::printf("backup file: %.1f MiB\n", fileBytes / 1048576.0);
 
     const QString saved = dir.filePath(QStringLiteral("downloaded.json"));
-    Phase dry, real, download, busyDownload;
+    Phase dry, real, download, busyDownload, busyExport;
     const auto restoreFrom = [&](const QString &chosen) {
         QPointer<Toast> before = newestToast(window);
         dry = run(
@@ -531,16 +568,42 @@ int main(int argc, char **argv)
         QFile::remove(busySaved);
         return lastToast(window) == QStringLiteral("Saved downloaded-busy.json") && same;
     };
+    const auto exportBesideABusyDisk = [&] {
+        const QString chosen = dir.filePath(ExportCards::fileName(ExportCards::Kind::payroll, monthKey));
+        const QPointer<Toast> before = newestToast(window);
+        {
+            BusyDisk disk(dir.filePath(QStringLiteral("other-program.bin")));
+            waitFor([] { return false; }, 5000);
+            busyExport = run(
+                [&] {
+                    dialogs.choose(chosen);
+                    cards->setMonth(ExportCards::Kind::payroll, monthKey);
+                    cards->run(ExportCards::Kind::payroll);
+                },
+                [&] { return newToast(window, before); });
+        }
+        print("payroll export beside a busy disk", busyExport);
+        std::printf("payroll export beside a busy disk ended with: %s (%lld bytes)\n", qPrintable(lastToast(window)),
+                    (long long)QFile(chosen).size());
+        const bool saved = lastToast(window).startsWith(QStringLiteral("Exported ")) && QFile(chosen).size() > 0;
+        QFile::remove(chosen);
+        return saved;
+    };
     // On a slow line the downloaded file is what is restored.
-    const bool ok = slowLine ? downloadInto() && restoreFrom(saved)
-                             : restoreFrom(path) && downloadInto() && downloadBesideABusyDisk();
+    const bool ok = slowLine
+                        ? downloadInto() && restoreFrom(saved)
+                        : restoreFrom(path) && downloadInto() && downloadBesideABusyDisk() && exportBesideABusyDisk();
 
     server.kill();
     server.waitForFinished();
-    const qint64 worst = std::max({dry.blockMs, real.blockMs, download.blockMs, busyDownload.blockMs});
-    const qint64 own = std::max({dry.ownMs, real.ownMs, download.ownMs, busyDownload.ownMs});
+    const qint64 worst =
+        std::max({dry.blockMs, real.blockMs, download.blockMs, busyDownload.blockMs, busyExport.blockMs});
+    const qint64 own = std::max({dry.ownMs, real.ownMs, download.ownMs, busyDownload.ownMs, busyExport.ownMs});
     std::printf("download beside a busy disk: longest block %lld ms, the window's own part %lld ms (target 100)\n",
                 (long long)busyDownload.blockMs, (long long)busyDownload.ownMs);
+    std::printf("payroll export beside a busy disk: longest block %lld ms, the window's own part %lld ms (target "
+                "100)\n",
+                (long long)busyExport.blockMs, (long long)busyExport.ownMs);
     std::printf("longest block %lld ms; the window's own part of a block at most %lld ms (target 100)\n",
                 (long long)worst, (long long)own);
     std::printf("ratio=%.2f\n", std::max(dry.addedKb, real.addedKb) * 1024.0 / double(fileBytes));

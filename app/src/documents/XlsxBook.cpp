@@ -1,22 +1,19 @@
 #include "documents/XlsxBook.h"
 
 #include "Errors.h"
+#include "documents/ZipParts.h"
 #include "platform/libraries/LazyLibrary.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
 #include <QTemporaryDir>
-
-#include <private/qzipreader_p.h>
-#include <private/qzipwriter_p.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include <xlsxwriter.h>
 
@@ -99,40 +96,101 @@ QByteArray writerNumberText(double value)
     return QByteArray(text);
 }
 
-// The sheet's XML with each listed number cell's value text replaced.
-QByteArray withValues(const QByteArray &xml, const QHash<QByteArray, QByteArray> &values)
+int decimalDigits(quint64 n)
+{
+    int digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr Wide powerOfTen(int k)
+{
+    Wide p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+// Whether the writer prints `value`, the double nearest to the decimal
+// digits·10^-decimals (digits of at most 15 figures, which a double holds
+// whole), as that decimal; nothing when this cannot tell. Formatting every
+// number twice to compare the texts would cost as much as the writer's own
+// work: the 16 figures the writer prints are found exactly in integers, from
+// the double's bits.
+std::optional<bool> writerPrintsDecimal(double value, quint64 digits, int decimals)
+{
+    if (digits == 0 || digits >= 1'000'000'000'000'000ULL || decimals < 0 || decimals > 6)
+        return std::nullopt;
+    // The figures printed, as an integer: |value|·10^scale rounded half to
+    // even, as the C library rounds; the decimal's are digits·10^(16 − figures).
+    const int pad = 16 - decimalDigits(digits);
+    const int scale = pad + decimals;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = quint64(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    // 10^22 × 2^53 stays below 2^127; a whole double of 2^53 and more is
+    // past 15 figures anyway.
+    if (shift <= 0 || shift >= 127)
+        return std::nullopt;
+    const Wide scaled = Wide(mantissa) * powerOfTen(scale);
+    Wide printed = scaled >> shift;
+    const Wide rest = scaled - (printed << shift);
+    const Wide half = Wide(1) << (shift - 1);
+    if (rest > half || (rest == half && (printed & 1)))
+        ++printed;
+    return printed == Wide(digits) * powerOfTen(pad);
+}
+
+// The decimal with at most six places that `value` is the nearest double to
+// (8.03 is 803 and 2 places), as the book's hours and counts are made.
+std::optional<std::pair<quint64, int>> asDecimal(double value)
+{
+    double power = 1;
+    for (int decimals = 0; decimals <= 6; ++decimals, power *= 10) {
+        const double scaled = std::fabs(value) * power;
+        if (!(scaled < 1e15))
+            return std::nullopt;
+        const double whole = std::round(scaled);
+        if (whole / power == std::fabs(value))
+            return std::pair{quint64(whole), decimals};
+    }
+    return std::nullopt;
+}
+
+// The sheet's XML with each listed number cell's value text replaced. The
+// cells are listed in the order the sheet holds them (rows from the top,
+// cells from the left), so one pass from the front finds each after the last.
+QByteArray withValues(const QByteArray &xml, const std::vector<XlsxExactValue> &values)
 {
     QByteArray out;
-    out.reserve(xml.size() + values.size() * 8);
+    out.reserve(xml.size() + qsizetype(values.size()) * 8);
+    const QByteArrayView view(xml);
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype cell = xml.indexOf("<c r=\"", from);
+    for (const XlsxExactValue &value : values) {
+        const qsizetype cell = view.indexOf(value.cellStart, from);
         if (cell < 0)
             break;
-        const qsizetype nameStart = cell + 6;
-        const qsizetype nameEnd = xml.indexOf('"', nameStart);
-        const qsizetype close = nameEnd < 0 ? -1 : xml.indexOf('>', nameEnd);
+        const qsizetype close = xml.indexOf('>', cell + value.cellStart.size());
         if (close < 0)
             break;
-        const auto it = values.constFind(xml.mid(nameStart, nameEnd - nameStart));
         // A number cell is "<c r=.. [s=..]><v>text</v></c>"; a typed one
         // (t="s", t="str") is left as it is.
-        const QByteArrayView attributes(xml.constData() + nameEnd, close - nameEnd);
-        if (it == values.constEnd() || attributes.contains("t=\"") || xml.at(close - 1) == '/' ||
-            !QByteArrayView(xml).sliced(close + 1).startsWith("<v>")) {
-            out.append(QByteArrayView(xml).sliced(from, close + 1 - from));
-            from = close + 1;
+        const QByteArrayView attributes = view.sliced(cell, close - cell);
+        if (attributes.contains("t=\"") || xml.at(close - 1) == '/' || !view.sliced(close + 1).startsWith("<v>"))
             continue;
-        }
         const qsizetype valueStart = close + 4;
         const qsizetype valueEnd = xml.indexOf("</v>", valueStart);
         if (valueEnd < 0)
             break;
-        out.append(QByteArrayView(xml).sliced(from, valueStart - from));
-        out.append(*it);
+        out.append(view.sliced(from, valueStart - from));
+        out.append(value.text);
         from = valueEnd;
     }
-    out.append(QByteArrayView(xml).sliced(from));
+    out.append(view.sliced(from));
     return out;
 }
 
@@ -178,13 +236,19 @@ XlsxRow &XlsxRow::decimal(double value)
     return *this;
 }
 
-void XlsxRow::number(double value, lxw_format *format)
+void XlsxRow::number(double value, lxw_format *format, std::optional<std::pair<quint64, int>> decimal)
 {
     XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, format));
     if (std::isfinite(value)) {
-        QByteArray exact = shortestText(value);
-        if (exact != writerNumberText(value))
-            m_owner.m_exactValues.insert(cellName(m_row, m_col), std::move(exact));
+        if (!decimal)
+            decimal = asDecimal(value);
+        const std::optional<bool> asIs =
+            decimal ? writerPrintsDecimal(value, decimal->first, decimal->second) : std::nullopt;
+        if (!asIs.value_or(false)) {
+            QByteArray exact = shortestText(value);
+            if (asIs || exact != writerNumberText(value))
+                m_owner.m_exactValues.push_back({"<c r=\"" + cellName(m_row, m_col) + '"', std::move(exact)});
+        }
     }
     ++m_col;
 }
@@ -195,10 +259,10 @@ XlsxRow &XlsxRow::rupees(qint64 paise)
     // amount (1234567 → 12345.67); the book writes it as that decimal.
     const double value = double(paise) / 100.0;
     // Shown as "#,##0.00": the group separators and the two decimals.
-    const qint64 whole = paise / 100 < 0 ? -(paise / 100) : paise / 100;
-    const qsizetype digits = QString::number(whole).size();
+    const quint64 magnitude = paise < 0 ? 0 - quint64(paise) : quint64(paise);
+    const qsizetype digits = decimalDigits(magnitude / 100);
     measure(digits + (digits - 1) / 3 + 3 + (paise < 0 ? 1 : 0));
-    number(value, m_format ? m_format : m_book.money());
+    number(value, m_format ? m_format : m_book.money(), std::pair{magnitude, 2});
     return *this;
 }
 
@@ -234,8 +298,10 @@ void XlsxSheet::appendHeader(const QStringList &titles)
 QString XlsxBook::scratchFolder()
 {
     // One folder for the process: removing a folder costs milliseconds on some
-    // file systems, as much as writing a small workbook. Documents are built
-    // on the UI thread only.
+    // file systems, as much as writing a small workbook. Workbooks are built
+    // off the window's thread, two exports at once on two threads.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     static std::unique_ptr<QTemporaryDir> folder;
     if (!folder || !QFileInfo::exists(folder->path())) {
         folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("vuv-xlsx-XXXXXX")));
@@ -295,15 +361,17 @@ QByteArray XlsxBook::bytes()
 {
     if (!m_book)
         throw StateError(QStringLiteral("The spreadsheet is already finished."));
+
     for (const auto &s : m_sheets)
         for (int c = 0; c < s->columnCount(); ++c)
             check(writer().worksheetSetColumn(s->m_sheet, lxw_col_t(c), lxw_col_t(c), s->columnWidth(c), nullptr));
     // Sheet n is the part "xl/worksheets/sheet<n>.xml", in the order added.
-    QHash<QString, QHash<QByteArray, QByteArray>> exactValues;
+    QHash<QByteArray, ZipPartEdit> exactValues;
     for (size_t i = 0; i < m_sheets.size(); ++i)
-        if (!m_sheets[i]->m_exactValues.isEmpty())
-            exactValues.insert(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
-                               std::move(m_sheets[i]->m_exactValues));
+        if (!m_sheets[i]->m_exactValues.empty())
+            exactValues.insert(
+                "xl/worksheets/sheet" + QByteArray::number(qulonglong(i + 1)) + ".xml",
+                [values = std::move(m_sheets[i]->m_exactValues)](QByteArray xml) { return withValues(xml, values); });
     // workbook_close frees the workbook whatever its outcome.
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheets.clear();
@@ -316,39 +384,8 @@ QByteArray XlsxBook::bytes()
     m_file.remove();
     if (bytes.isEmpty())
         throw StateError(QStringLiteral("The spreadsheet came out empty."));
-    return exactValues.isEmpty() ? bytes : withExactValues(bytes, exactValues);
-}
-
-QByteArray XlsxBook::withExactValues(const QByteArray &book,
-                                     const QHash<QString, QHash<QByteArray, QByteArray>> &values)
-{
-    QBuffer in;
-    in.setData(book);
-    in.open(QIODevice::ReadOnly);
-    QZipReader reader(&in);
-    if (reader.status() != QZipReader::NoError)
-        throw StateError(QStringLiteral("Couldn't read the spreadsheet back."));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QZipWriter zip(&out);
-    zip.setCompressionPolicy(QZipWriter::AlwaysCompress);
-    // The parts keep their order: "[Content_Types].xml" stays first.
-    for (const QZipReader::FileInfo &part : reader.fileInfoList()) {
-        if (part.isDir) {
-            zip.addDirectory(part.filePath);
-            continue;
-        }
-        QByteArray data = reader.fileData(part.filePath);
-        if (data.size() != part.size)
-            throw StateError(QStringLiteral("Couldn't read the spreadsheet back."));
-        if (const auto it = values.constFind(part.filePath); it != values.constEnd())
-            data = withValues(data, *it);
-        zip.addFile(part.filePath, data);
-    }
-    zip.close();
-    if (zip.status() != QZipWriter::NoError)
-        throw StateError(QStringLiteral("Couldn't write the spreadsheet."));
-    return out.data();
+    // Only the sheets with such values are opened and packed again.
+    return exactValues.isEmpty() ? bytes : editZipParts(bytes, exactValues);
 }
 
 lxw_format *XlsxBook::money()

@@ -6,13 +6,14 @@
 // Every failure of the writer throws StateError with the writer's own text.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct lxw_workbook;
@@ -23,6 +24,15 @@ namespace vuv {
 
 class XlsxBook;
 class XlsxSheet;
+
+// A number cell whose value the writer would print other than as the shortest
+// text of the same double: where it starts in the sheet's XML ("<c r=\"D12\"")
+// and that text.
+struct XlsxExactValue
+{
+    QByteArray cellStart;
+    QByteArray text;
+};
 
 // One row being written, left to right. Each cell goes to the writer as it is
 // added, so a row costs no buffer of its own.
@@ -44,7 +54,8 @@ private:
         : m_book(book), m_owner(sheet), m_sheet(ws), m_row(row), m_format(format)
     {}
     void measure(qsizetype characters);
-    void number(double value, lxw_format *format);
+    // `decimal`: the value's digits and decimal places when known.
+    void number(double value, lxw_format *format, std::optional<std::pair<quint64, int>> decimal = std::nullopt);
 
     XlsxBook &m_book;
     XlsxSheet &m_owner;
@@ -87,9 +98,8 @@ private:
     quint32 m_nextRow = 0;
     // Per column: the longest text seen, in characters, bold counted wider.
     std::vector<double> m_longest;
-    // Number cells ("D12") whose value the writer would print other than as
-    // the shortest text of the same double, with that text.
-    QHash<QByteArray, QByteArray> m_exactValues;
+    // In the order written, which is the sheet's order.
+    std::vector<XlsxExactValue> m_exactValues;
 };
 
 class XlsxBook
@@ -119,9 +129,6 @@ private:
     lxw_format *bold();
     // "#,##0.00", for amounts of money.
     lxw_format *money();
-    // The finished book with the listed cells' value texts replaced, per part.
-    static QByteArray withExactValues(const QByteArray &book,
-                                      const QHash<QString, QHash<QByteArray, QByteArray>> &values);
     // Text as UTF-8 in a buffer reused for every cell; valid until the next call.
     const char *utf8(const QString &text);
     static void check(int error);

@@ -275,18 +275,38 @@ private slots:
 
     // The overtime line can be checked by hand on the preview and on the
     // printed slip alike: 340 minutes at ₹192 an hour are ₹1,088, which the
-    // worked time and the rate shown multiply to (5.7 h would give ₹1,094.40).
+    // worked time and the rate shown multiply to (5.7 h would give ₹1,094.40);
+    // a rate with paise shows them (₹193 an hour would not give ₹385).
+    void overtimeLineMultipliesOut_data()
+    {
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<qint64>("ratePaise");
+        QTest::addColumn<qint64>("payPaise");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("pay");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("minutes, not tenths of hours")
+            << qint64(340) << qint64(19200) << qint64(108800) << u"Overtime (5h 40m × ₹192/h)"_qs << u"₹1,088.00"_qs
+            << u"5.7 h"_qs;
+        QTest::newRow("a rate in paise") << qint64(120) << qint64(19250) << qint64(38500)
+                                         << u"Overtime (2h 00m × ₹192.50/h)"_qs << u"₹385.00"_qs << u"₹193"_qs;
+    }
     void overtimeLineMultipliesOut()
     {
+        QFETCH(qint64, minutes);
+        QFETCH(qint64, ratePaise);
+        QFETCH(qint64, payPaise);
+        QFETCH(QString, line);
+        QFETCH(QString, pay);
+        QFETCH(QString, wrong);
         Harness h(1280);
         Payslip slip = test::sampleSlip();
-        slip.line.otMinutes = 340;
-        slip.line.otRatePaise = 19200;
-        slip.line.otPayPaise = 108800;
+        slip.line.otMinutes = minutes;
+        slip.line.otRatePaise = ratePaise;
+        slip.line.otPayPaise = payPaise;
         h.answer(slip);
         h.open();
         QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
-        const QString line = u"Overtime (5h 40m × ₹192/h)"_qs;
         QStringList painted;
         {
             test::PaintedTextLog log;
@@ -296,13 +316,14 @@ private slots:
                 painted << t.shown;
         }
         QVERIFY2(painted.contains(line), qPrintable(painted.join(u" | "_qs)));
-        QVERIFY(painted.contains(u"₹1,088.00"_qs));
+        QVERIFY(painted.contains(pay));
         h.printing.outcome = RecordingPrinting::Outcome::print;
         h.overlay()->printButton()->click();
         QTRY_COMPARE(h.printing.jobs.size(), 1);
-        const QString printed = test::PdfProbe(h.printing.jobs[0].pdf).text();
-        QVERIFY2(printed.contains(line) && printed.contains(u"₹1,088.00"_qs), qPrintable(printed));
-        QVERIFY(!printed.contains(u"5.7 h"_qs));
+        // A label may wrap in its column: its lines read as one.
+        const QString printed = test::PdfProbe(h.printing.jobs[0].pdf).text().remove(u'\n');
+        QVERIFY2(printed.contains(line) && printed.contains(pay), qPrintable(printed));
+        QVERIFY(!printed.contains(wrong));
     }
 
     // The wait's arc turns on the ambient ticker: while it can be seen (reduced

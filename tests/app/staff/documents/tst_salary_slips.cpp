@@ -108,6 +108,21 @@ private slots:
         QCOMPARE(slip::earnings(sampleSlip()).at(1).label, u"Overtime (1h 30m × ₹150/h)"_qs);
     }
 
+    // A rate in paise keeps them on the slip and in its PDF: ₹192.50 an
+    // hour for two hours is the ₹385.00 shown beside it.
+    void overtimeRateInPaise()
+    {
+        Payslip s = sampleSlip();
+        s.line.otMinutes = 120;
+        s.line.otRatePaise = 19250;
+        s.line.otPayPaise = 38500;
+        const QString line = u"Overtime (2h 00m × ₹192.50/h)"_qs;
+        QCOMPARE(slip::earnings(s).at(1), (slip::Amount{line, 38500}));
+        // The label may wrap in its column: its lines read as one.
+        const QString page = PdfProbe(buildSlipsPdf({s})).pageTexts().value(0).remove(u'\n');
+        QVERIFY2(page.contains(line) && page.contains(u"₹385.00"_qs), qPrintable(page));
+    }
+
     void hours_data()
     {
         QTest::addColumn<qint64>("minutes");

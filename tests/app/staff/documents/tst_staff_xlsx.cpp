@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -530,6 +531,26 @@ void tst_StaffXlsx::readAsPeopleOpenIt_data()
                                                     {u"Monthly salary (₹)"_s, {u"30000"_s, u"30000"_s}}}
                                       << QStringList{u"Total days"_s, u"Paid days"_s, u"OT hours"_s};
 
+    // Amounts of 9 to 12 figures whose doubles print with a long tail at 16
+    // digits (8744192370.78 as 8744192370.780001): the paise come back whole.
+    PayrollRegister large = reg;
+    PayrollLine c = payLine(u"E003"_s, false);
+    c.earnedPaise = 874419237078;
+    c.bonusPaise = 84591228881;
+    c.otPayPaise = 8563212954;
+    PayrollLine d = payLine(u"E004"_s, false);
+    d.earnedPaise = 920096753;
+    d.bonusPaise = 52436518;
+    d.otPayPaise = 7654321099;
+    large.lines = {c, d};
+    large.totals = PayrollTotals{2, 875339333831, 16217534053, 84643665399, 30000, 0, 0, 0, 0};
+    QTest::newRow("register in crores")
+        << payrollXlsx(large) << QStringList{u"Payroll"_s}
+        << MoneyCells{{u"Earned salary (₹)"_s, {u"8744192370.78"_s, u"9200967.53"_s, u"8753393338.31"_s}},
+                      {u"Bonus (₹)"_s, {u"845912288.81"_s, u"524365.18"_s, u"846436653.99"_s}},
+                      {u"OT pay (₹)"_s, {u"85632129.54"_s, u"76543210.99"_s, u"162175340.53"_s}}}
+        << QStringList{u"Total days"_s, u"Paid days"_s, u"OT hours"_s};
+
     Employee e;
     e.code = u"E001"_s;
     e.name = u"Asha"_s;
@@ -569,11 +590,13 @@ void tst_StaffXlsx::readAsPeopleOpenIt()
         QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
         QCOMPARE(sheet.frozenRows, 1);
         QCOMPARE(sheet.frozenColumns, 0);
-        // No number anywhere in the file is written as a float's long tail.
+        // No number anywhere in the file is written as a float's long tail:
+        // each is the shortest text that reads back as its value.
         for (const auto &cells : sheet.rows)
             for (const XlsxCell &cell : cells)
                 if (cell.isNumber())
-                    QVERIFY2(cell.value.size() <= 12, qPrintable(name + u": "_s + cell.value));
+                    QVERIFY2(QString::number(cell.value.toDouble(), 'g', QLocale::FloatingPointShortest) == cell.value,
+                             qPrintable(name + u": "_s + cell.value));
     }
     const XlsxSheetData first = parts.sheet(sheets.first());
     for (auto it = money.begin(); it != money.end(); ++it) {

@@ -866,9 +866,12 @@ private slots:
             "PUT", "/api/payroll/2025-03/adjustments/" + employee.toLatin1(),
             Reply::json(200, QJsonObject{{u"line"_s, reg.lines[0].toJson()}, {u"totals"_s, reg.totals.toJson()}}));
         QVERIFY(h.open());
-        qsizetype row = 0;
-        while (reg.lines[row].employeeId != employee)
-            ++row;
+        // A row naming no line of the register fails here, not past the
+        // register's end (which ended the whole program).
+        const auto line = std::find_if(reg.lines.cbegin(), reg.lines.cend(),
+                                       [&](const PayrollLine &l) { return l.employeeId == employee; });
+        QVERIFY2(line != reg.lines.cend(), qPrintable(u"no line of "_s + employee));
+        const qsizetype row = line - reg.lines.cbegin();
         QTest::mouseClick(bodyOf(h)->registerTable()->table()->body(), Qt::LeftButton, {},
                           bodyOf(h)->registerTable()->table()->frozenRect(int(row)).center());
         AdjustmentDrawer *d = nullptr;

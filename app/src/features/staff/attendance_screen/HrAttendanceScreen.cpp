@@ -16,6 +16,7 @@
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/UnsavedBar.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/services/HostServiceProviders.h"
@@ -487,7 +488,9 @@ QCoro::Task<void> HrAttendanceScreen::exportMonth()
     auto work = [dialogs, grid, &name]() -> QCoro::Task<bool> {
         // Built here so that a bad month key or a failed build is reported like a failed write.
         name = QStringLiteral("VUV_") + monthFileTag(grid.month) + QStringLiteral(".xlsx");
-        const QByteArray bytes = attendanceXlsx(grid);
+        // Off the window's thread: the workbook passes through a temporary file.
+        auto building = offThread([grid] { return attendanceXlsx(grid); });
+        const QByteArray bytes = co_await std::move(building);
         const QStringList extensions{QStringLiteral("xlsx")};
         const QString mime = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
         auto written = saveBytes(*dialogs, bytes, extensions, QStringLiteral("Excel"), mime, name);

@@ -19,6 +19,7 @@
 #include "features/staff/widgets/documents/SalarySlipsPdf.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
 #include "money/Money.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/services/HostServiceProviders.h"
@@ -492,7 +493,10 @@ QCoro::Task<void> PayrollScreen::exportRegister()
             auto fresh = c->future(payrollProvider(shown.yearMonth));
             reg = co_await std::move(fresh);
         }
-        const QByteArray bytes = payrollXlsx(reg);
+        // Built, read back and its temporary file removed off the window's
+        // thread: beside a busy disk the removal alone takes a tenth of a second.
+        auto building = offThread([reg] { return payrollXlsx(reg); });
+        const QByteArray bytes = co_await std::move(building);
         auto save = saveBytes(*dialogs, bytes, {u"xlsx"_s}, u"Excel"_s, kPayrollScreenXlsxMime, name);
         const bool saved = co_await std::move(save);
         co_return saved ? std::optional<QString>(name) : std::nullopt;

@@ -13,6 +13,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "features/staff/widgets/Toast.h"
 #include "features/staff/widgets/documents/StaffXlsx.h"
+#include "platform/async/OffThread.h"
 #include "platform/async/RunDetached.h"
 #include "platform/clock/Clock.h"
 #include "platform/services/HostServiceProviders.h"
@@ -216,13 +217,19 @@ QCoro::Task<void> ExportCards::exporting(Kind kind)
             auto reading = api->settings();
             const AppSettings settings = co_await std::move(reading);
             const bool statutory = settings.payroll && settings.payroll->statutoryDeductions;
-            bytes = employeesXlsx(employees, statutory);
+            auto building = offThread([employees, statutory] { return employeesXlsx(employees, statutory); });
+            bytes = co_await std::move(building);
         } else if (kind == Kind::attendance) {
             auto loading = api->attendanceMonth(monthKey);
-            bytes = attendanceXlsx(co_await std::move(loading));
+            // The workbooks pass through a temporary file: built off the window's thread.
+            AttendanceGrid grid = co_await std::move(loading);
+            auto building = offThread([grid = std::move(grid)] { return attendanceXlsx(grid); });
+            bytes = co_await std::move(building);
         } else {
             auto loading = api->payroll(monthKey);
-            bytes = payrollXlsx(co_await std::move(loading));
+            PayrollRegister reg = co_await std::move(loading);
+            auto building = offThread([reg = std::move(reg)] { return payrollXlsx(reg); });
+            bytes = co_await std::move(building);
         }
         if (!dialogs)
             throw StateError(QStringLiteral("Saving files is not available here."));
