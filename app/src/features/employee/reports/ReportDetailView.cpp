@@ -171,6 +171,10 @@ void ReportDetailView::attached(ProviderContainer &c)
         m_outbox = items;
         refresh();
     });
+    c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
+        m_filings = runs;
+        refresh();
+    });
     c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &value) {
         const std::optional<AppSettings> *settings = value.valueOrNull();
         m_settings = settings && *settings ? (*settings)->dpr : DprSettings{};
@@ -476,24 +480,33 @@ void ReportDetailView::refresh()
             showBody(BodyKind::loading, framed);
         }
     } else if (!state) {
+        const std::optional<FilingRun> run = reportDayOf(m_date, std::nullopt, {}, m_filings).run;
         if (const std::optional<OutboxItem> queued = waiting) {
-            if (m_kind != BodyKind::queued || m_shownQueued != queued) {
+            if (m_kind != BodyKind::queued || m_shownQueued != queued || m_shownRun != run) {
                 const QString day = m_date;
-                showBody(BodyKind::queued, new QueuedDetail(*queued, [this, day] { editDay(day); }));
+                showBody(BodyKind::queued, new QueuedDetail(
+                                               *queued, [this, day] { editDay(day); }, run));
                 m_body->layout()->setContentsMargins(margin, 8, margin, 24);
                 m_shownQueued = queued;
+                m_shownRun = run;
             }
-        } else if (m_kind != BodyKind::empty) {
+        } else if (m_kind != BodyKind::empty || m_shownRun != run) {
+            m_shownRun = run;
             std::optional<EmptyState::Action> action;
             QString text;
-            if (canStillFile()) {
+            if (run) {
+                // Filed from the editor, which holds its words until the server answers.
+                text = QStringLiteral("Your report is on its way to the server.");
+            } else if (canStillFile()) {
                 text = QStringLiteral("You can still file it.");
                 const QString day = m_date;
                 action = EmptyState::Action{QStringLiteral("File it now"), icons::edit, [this, day] { editDay(day); }};
             } else {
                 text = QStringLiteral("Nothing was filed for ") + dayLong(m_date) + QLatin1Char('.');
             }
-            auto *empty = new EmptyState(QStringLiteral("No report for this day"), text, action);
+            auto *empty = new EmptyState(run ? filingRunText(*run == FilingRun::checking)
+                                             : QStringLiteral("No report for this day"),
+                                         text, action);
             auto *framed = new PageFrame(empty, kBodyWidth);
             framed->setContentsMargins(margin, 24, margin, 24);
             showBody(BodyKind::empty, framed);
@@ -507,7 +520,7 @@ void ReportDetailView::refresh()
         }
         // An edit saved on this computer is the report now: its words, marked
         // as waiting to be sent.
-        const ReportDay day = reportDayOf(m_date, state->report, m_outbox, {});
+        const ReportDay day = reportDayOf(m_date, state->report, m_outbox, m_filings);
         ReportWithEditState shown = *state;
         if (day.hasQueuedWords())
             shown.report = *day.shown();
@@ -515,12 +528,15 @@ void ReportDetailView::refresh()
                                .settings = m_settings,
                                .garden = m_garden,
                                .freshComments = m_fresh,
-                               .queuedEdit = day.hasQueuedWords()});
+                               .queuedEdit = day.hasQueuedWords(),
+                               .run = day.run});
         if (m_reveal)
             QMetaObject::invokeMethod(this, &ReportDetailView::revealReply, Qt::QueuedConnection);
     }
     if (m_kind != BodyKind::queued)
         m_shownQueued.reset();
+    if (m_kind != BodyKind::queued && m_kind != BodyKind::empty)
+        m_shownRun.reset();
 
     // Reply bar: under every filed report, whatever its status.
     m_reply->setVisible(report.has_value());

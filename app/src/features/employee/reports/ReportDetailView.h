@@ -112,6 +112,7 @@ private:
 
     AsyncValue<std::optional<ReportWithEditState>> m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
     QList<OutboxItem> m_outbox;
+    QMap<QString, FilingRun> m_filings;
     bool m_garden = true;
     DprSettings m_settings;
     bool m_sending = false;
@@ -140,6 +141,8 @@ private:
     QWidget *m_body = nullptr;
     BodyKind m_kind = BodyKind::none;
     std::optional<OutboxItem> m_shownQueued;
+    // The filing on its way that the queued or empty body tells.
+    std::optional<FilingRun> m_shownRun;
     ReplyBar *m_reply;
 };
 
