@@ -204,6 +204,24 @@ void ReportDetailView::showEvent(QShowEvent *event)
     if (m_shownBefore && isAttached())
         container()->reload(myReportProvider(m_date));
     m_shownBefore = true;
+    // A reply of the day still on its way is this view's to tell again.
+    if (m_sending && !m_awaitedDays.contains(m_date))
+        followReply();
+}
+
+void ReportDetailView::hideEvent(QHideEvent *event)
+{
+    Screen::hideEvent(event);
+    // Out of sight, a view that follows a reply sent from another one no
+    // longer keeps its outcome from being said where the person is.
+    if (m_sending && !m_awaitedDays.contains(m_date) && !event->spontaneous())
+        if (WriteLedger *ledger = isAttached() ? WriteLedger::of(this) : nullptr)
+            ledger->notHeardBy(replyKey(m_date), this);
+}
+
+bool ReportDetailView::seen() const
+{
+    return isVisible() && onShownPage(this);
 }
 
 void ReportDetailView::setDate(const QString &date)
@@ -349,8 +367,12 @@ void ReportDetailView::followReply()
     const QString key = replyKey(m_date);
     const QString held = ledger->held(key).toMap().value(QStringLiteral("text")).toString();
     if (ledger->running(key)) {
-        // This view says the outcome: the window does not say it again.
-        ledger->heardBy(key, this);
+        // This view says the outcome: the window does not say it again. One
+        // out of sight (the narrow list's hidden pane) leaves it to the window.
+        if (seen())
+            ledger->heardBy(key, this);
+        else
+            ledger->notHeardBy(key, this);
         const bool following = m_sending;
         m_sending = true;
         // Shown once as it was sent; what is typed on since stays the person's.
@@ -359,7 +381,7 @@ void ReportDetailView::followReply()
             if (m_reply->text().trimmed().isEmpty())
                 m_reply->edit()->setPlainText(held);
         }
-        if (ledger->lost(key))
+        if (ledger->lost(key) && seen())
             showSnack(this, writeCheckingText());
     } else if (ledger->lost(key) && m_reply->text().trimmed().isEmpty() && !held.isEmpty()) {
         // Not seen done: sending it again reads first.
@@ -376,6 +398,13 @@ void ReportDetailView::replyEnded()
     const QString key = replyKey(m_date);
     m_sending = false;
     const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    // Out of sight, it was said where the person is.
+    if (!seen()) {
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            keepTypedBeyond(std::exchange(m_replySent, QString()));
+        refresh();
+        return;
+    }
     if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
         // The day was read again by the write: the thread shows the reply.
         Haptics::instance().light();
@@ -642,14 +671,20 @@ QCoro::Task<void> ReportDetailView::send()
     // Stays while the check runs; the outcome (the reply in the thread, or
     // the error) takes its place.
     auto pending = std::make_shared<PendingNote>();
-    write.onChecking = [self, pending] {
-        if (self)
-            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
-    };
     // Closed, or moved to another day, before the outcome came, and no view
     // of the day follows it: the window it was in says it.
     QPointer<QWidget> place(window() != this ? window() : nullptr);
-    write.untold = [place, day](WriteEnd end, std::exception_ptr error) {
+    write.onChecking = [self, pending, place] {
+        if (self && self->seen())
+            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
+        else if (place)
+            // Left by Back meanwhile: said over the page the person went to,
+            // until the outcome takes its place.
+            pending->hold(showSnack(place, writeCheckingText(), {.kind = SnackKind::pending}));
+    };
+    write.checkingAway = true;
+    // It also keeps the pending note said away until the outcome comes.
+    write.untold = [place, day, pending](WriteEnd end, std::exception_ptr error) {
         if (place)
             tellReplyAway(place, day, opening(place, QStringLiteral("/reports/") + day), end, error);
     };
