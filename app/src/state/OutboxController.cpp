@@ -250,8 +250,10 @@ QCoro::Task<OutboxDayClaim> OutboxController::claimDay(QString day)
     ++m_claims[day];
     OutboxDayClaim claim(this, day);
     QPointer<OutboxController> self(this);
-    while (self && self->m_sending == day)
+    while (self && self->m_sending == day) {
+        claim.m_waited = true;
         co_await qCoro(self.data(), &OutboxController::sendSettled);
+    }
     co_return claim;
 }
 
@@ -372,6 +374,10 @@ QCoro::Task<void> OutboxController::flush()
                 continue;
             }
 
+            // On its way from here (the read says the server answers): the
+            // pages no longer tell it queued.
+            self->m_passDays << day;
+            emit self->passDaysChanged();
             std::exception_ptr sendFailure;
             try {
                 co_await api->saveMyReport(item->input);
@@ -423,6 +429,10 @@ QCoro::Task<void> OutboxController::flush()
     // A report page open on a sent day shows the server's copy, not the one before the edit.
     for (const QString &day : std::as_const(sent))
         self->ref().invalidate(myReportProvider(day));
+    if (!self->m_passDays.isEmpty()) {
+        self->m_passDays.clear();
+        emit self->passDaysChanged();
+    }
     self->m_lastPass.delivered = delivered;
     for (const auto &kept : std::as_const(keptAsDraft))
         self->m_lastPass.keptAsDraft << kept.first;

@@ -47,12 +47,16 @@ public:
     OutboxDayClaim() = default;
     void release() { m_token.reset(); }
     bool isHeld() const { return m_token != nullptr; }
+    // A pass was sending the day when it was claimed, and the claim waited
+    // for it: the server's copy may have changed since the holder read it.
+    bool waitedForASend() const { return m_waited; }
 
 private:
     friend class OutboxController;
     struct Token;
     OutboxDayClaim(OutboxController *owner, const QString &day);
     std::shared_ptr<Token> m_token;
+    bool m_waited = false;
 };
 
 // The queued reports of the signed-in employee, earliest report date first
@@ -106,6 +110,10 @@ public:
     QCoro::Task<OutboxDayClaim> claimDay(QString day);
 
     bool isBusy() const { return m_busy; }
+    // The days the running pass has sent or is sending. Pages tell them on
+    // their way until the pass ends: its outcome is told at once, with the
+    // list that follows it.
+    QStringList passDays() const { return m_passDays; }
     // Whether the 60 s retry timer runs.
     bool isRetryScheduled() const { return m_timer && m_timer->isActive(); }
 
@@ -120,6 +128,8 @@ signals:
     void keptAsDraft(const QString &day, vuv::DprStatus status);
     // Internal: a pass finished sending one day.
     void sendSettled(const QString &day);
+    // passDays() changed.
+    void passDaysChanged();
     // A pass ended; lastPass() says what it did.
     void passEnded();
 
@@ -143,6 +153,7 @@ private:
     QPointer<ClockTimer> m_timer;
     bool m_busy = false;
     QString m_sending;
+    QStringList m_passDays;
     QHash<QString, int> m_claims;
     // Rows of filed reports the store could not remove, by day, and whose.
     QHash<QString, OutboxItem> m_filed;

@@ -1,5 +1,6 @@
 #include "state/ReportDay.h"
 
+#include "state/OutboxController.h"
 #include "state/ReportOnServer.h"
 #include "widgets/WriteLedger.h"
 
@@ -26,12 +27,22 @@ QMap<QString, FilingRun> ReportFilings::build()
                 setState(scan());
         });
     }
+    OutboxController *outbox = &ref().notifier(outboxProvider);
+    if (m_outbox != outbox) {
+        if (m_outbox)
+            disconnect(m_outbox, nullptr, this, nullptr);
+        m_outbox = outbox;
+        connect(m_outbox, &OutboxController::passDaysChanged, this, [this] { setState(scan()); });
+    }
     return scan();
 }
 
 QMap<QString, FilingRun> ReportFilings::scan() const
 {
     QMap<QString, FilingRun> runs;
+    if (m_outbox)
+        for (const QString &day : m_outbox->passDays())
+            runs.insert(day, FilingRun::sending);
     if (!m_ledger)
         return runs;
     const QString prefix = filingPrefix();

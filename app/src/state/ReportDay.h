@@ -13,6 +13,7 @@
 
 namespace vuv {
 
+class OutboxController;
 class WriteLedger;
 
 // A filing of one day's report that the session runs now.
@@ -21,9 +22,11 @@ enum class FilingRun {
     checking, // its answer was lost: the server's copy is being read until it shows
 };
 
-// The filings the session runs, by day. Today, the report list, the report
-// view and the editor read them from here, so that none of them shows a day
-// unfiled while its filing is on its way or being checked.
+// The filings on their way, by day: the session's own (the editor's checked
+// writes) and the outbox's sends of queued reports. Today, the report list,
+// the report view and the editor read them from here, so that none of them
+// shows a day unfiled, or still queued, while its filing is on its way or
+// being checked.
 class ReportFilings : public Notifier<QMap<QString, FilingRun>>
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ public:
 private:
     QMap<QString, FilingRun> scan() const;
     QPointer<WriteLedger> m_ledger;
+    QPointer<OutboxController> m_outbox;
 };
 
 extern const NotifierProvider<ReportFilings> reportFilingsProvider;

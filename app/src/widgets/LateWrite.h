@@ -110,6 +110,9 @@ struct CheckedWrite
     // Called once when the page starts checking: it says writeCheckingText()
     // and keeps its action from sending (a press meanwhile gets `busy`).
     std::function<void()> onChecking = {};
+    // onChecking is called also when the page went before the answer was
+    // lost: it says the check where the person is (with `untold`).
+    bool checkingAway = false;
     // What the write sends as its page shows it (a reply's text): a page built
     // again while it runs, or after a loss never confirmed, shows it
     // (WriteLedger::held).
@@ -291,7 +294,7 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         ledger->finish(run, WriteEnd::unconfirmed, error);
         co_return detail::outcomeOf<T>(*run, page);
     }
-    if (page && write.onChecking)
+    if ((page || write.checkingAway) && write.onChecking)
         write.onChecking();
     detail::keepChecking(run, ledger, write.effectShows, error);
     auto waiting = detail::untilOver(run, page);

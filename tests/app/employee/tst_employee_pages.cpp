@@ -175,6 +175,12 @@ void tst_EmployeePages::replyEndsWhileElsewhere_data()
         << kLateBy << u"back"_s << sent << u"/reports"_s << true;
     QTest::newRow("never seen, Back at 360, page not deleted yet")
         << 400000 << u"back"_s << unconfirmed << u"/reports"_s << true;
+    // The list was wide before, so it keeps a view of its selected day out of
+    // sight; Back comes at once, long before the answer is given up on.
+    QTest::newRow("posted late, Back at once at 360, the list once wide")
+        << kLateBy << u"back at once"_s << sent << u"/reports"_s << false;
+    QTest::newRow("never seen, Back at once at 360, the list once wide")
+        << 400000 << u"back at once"_s << unconfirmed << u"/reports"_s << false;
 }
 
 // A reply answered late, and the person goes on at once: to Today, or back
@@ -195,8 +201,15 @@ void tst_EmployeePages::replyEndsWhileElsewhere()
         bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::DeferredDelete; }
     } lingering;
     const QByteArray comments = "/api/me/reports/2025-06-06/comments";
-    const bool back = away == u"back";
-    QVERIFY(app.start(back ? 360 : 1280));
+    const bool early = away == u"back at once";
+    const bool back = away == u"back" || early;
+    QVERIFY(app.start(back && !early ? 360 : 1280));
+    if (early) {
+        // Read wide first: the list's pane holds the day, then the window narrows.
+        QVERIFY(app.open(u"/reports"_s));
+        app.resize(360, 820);
+        app.settle();
+    }
     if (back) {
         // Opened from the list, as a narrow window does: Back pops it.
         QVERIFY(app.open(u"/reports"_s));
@@ -227,8 +240,18 @@ void tst_EmployeePages::replyEndsWhileElsewhere()
                              lateMs));
     view->replyBar()->edit()->setPlainText(u"Shelf numbers added"_s);
     QTest::mouseClick(view->replyBar()->sendButton(), Qt::LeftButton);
+    if (early) {
+        QTRY_COMPARE(app.h.server.requestCount("POST", QString::fromLatin1(comments)), 1);
+        QTest::mouseClick(view->pushedBar()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(app.router->location(), where);
+        app.settle();
+    }
     QVERIFY(waitForLoss(app.h.server, "POST", comments));
-    if (back) {
+    if (early) {
+        // The check is said over the list, where the person is, until its outcome.
+        OverlayHost *host = OverlayHost::of(&app.window);
+        QTRY_VERIFY(host->snackBar() && host->snackBar()->message() == writeCheckingText());
+    } else if (back) {
         QVERIFY(view->pushedBar());
         if (lingers)
             view->installEventFilter(&lingering);
@@ -250,6 +273,8 @@ void tst_EmployeePages::replyEndsWhileElsewhere()
     QCOMPARE(app.router->location(), where);
     SnackBar *snack = host->snackBar();
     QCOMPARE(snack->message(), told);
+    // Told once.
+    QCOMPARE(app.window.findChildren<SnackBar *>().size(), 1);
     QCOMPARE(snack->actionLabel(), u"Open"_s);
     snack->triggerAction();
     QTRY_COMPARE(app.router->location(), u"/reports/2025-06-06"_s);

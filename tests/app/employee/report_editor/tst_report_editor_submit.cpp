@@ -121,6 +121,7 @@ private slots:
     void offlineEditOfAFiledReport();
     void signOutDuringTheRequestKeepsTheDraft();
     void olderQueuedCopyNeverLands();
+    void pressWhileTheOutboxReadsTheDayReadsBeforeSending();
     void closingDuringTheRequestStillDeletesTheDraft();
     void fullStore_data();
     void fullStore();
@@ -946,8 +947,9 @@ void tst_ReportEditorSubmit::olderQueuedCopyNeverLands()
 {
     EditorHarness h;
     h.local->enqueue(h.here(), draftOf(kToday, "Older"));
-    Reply held = Reply::json(200, QJsonObject{{"report", reportJson(kToday)}});
+    Reply held = Reply::json(200, QJsonObject{{"report", storedCopy(draftOf(kToday, "Older"))}});
     held.delayMs = 300;
+    held.onClock = true;
     h.server.on("PUT", reportPath(kToday), held);
     h.start();
     QObject keeper;
@@ -955,15 +957,75 @@ void tst_ReportEditorSubmit::olderQueuedCopyNeverLands()
     // The outbox's own pass starts sending the older copy.
     QTRY_COMPARE(puts(h.server).size(), 1);
     QVERIFY(h.container->notifier(outboxProvider).isBusy());
+    // An editor opened on it meanwhile knows it is on its way and holds its submit.
     auto screen = h.open(kToday);
+    QTRY_VERIFY(screen->checkingBanner()->isVisible());
+    QCOMPARE(screen->checkingBanner()->titleLabel()->text(), QStringLiteral("Sending…"));
+    QVERIFY(screen->isSubmitting());
+    QVERIFY(!screen->isEnabledForm());
+    press(*screen);
+    QCOMPARE(puts(h.server).size(), 1);
+
+    // Once the server has it, the page is the filed report's editor.
+    h.server.on("GET", reportPath(kToday), serverCopy(storedCopy(draftOf(kToday, "Older")), true));
+    h.clock().advance(300);
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTRY_VERIFY(!screen->isLoading());
+    QVERIFY(!screen->checkingBanner()->isVisible());
+    QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+    QCOMPARE(h.local->outbox(h.here()).size(), 0);
+
+    // A newer text goes out after the older one, never before it.
     screen->tasks()[0]->nameEdit()->setText(QStringLiteral("Newer"));
     press(*screen);
-    QTRY_VERIFY(!screen->isSubmitting());
     QTRY_COMPARE(puts(h.server).size(), 2);
+    h.clock().advance(300);
+    QTRY_VERIFY(!screen->isSubmitting());
     QCOMPARE(bodyTask(puts(h.server)[0]), QStringLiteral("Older"));
     QCOMPARE(bodyTask(puts(h.server)[1]), QStringLiteral("Newer"));
     QTRY_VERIFY(h.local->outbox(h.here()).isEmpty());
     QVERIFY(!h.local->draft(h.here(), kToday));
+}
+
+void tst_ReportEditorSubmit::pressWhileTheOutboxReadsTheDayReadsBeforeSending()
+{
+    EditorHarness h;
+    h.local->enqueue(h.here(), draftOf(kToday, "Older"));
+    // The first pass finds the server in trouble; the report stays queued.
+    h.server.on("PUT", reportPath(kToday), Reply::json(503, QJsonObject{{"error", "Busy"}}));
+    auto screen = h.open(kToday);
+    QTRY_COMPARE(puts(h.server).size(), 1);
+    QTRY_VERIFY(!h.container->notifier(outboxProvider).isBusy());
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTRY_VERIFY(!screen->isLoading());
+    QCOMPARE(screen->titleText(), QStringLiteral("New report"));
+
+    // The next pass reads the day slowly, then files the older copy.
+    Reply slowRead = Reply::json(404, QJsonObject{{"error", "No report"}});
+    slowRead.delayMs = 500;
+    slowRead.onClock = true;
+    h.server.on("GET", reportPath(kToday), slowRead);
+    const auto store = [&] {
+        h.server.on("GET", reportPath(kToday), serverCopy(storedCopy(draftOf(kToday, "Older")), true));
+    };
+    h.server.onWrite("PUT", reportPath(kToday),
+                     writeOnce(store, Reply::json(200, QJsonObject{{"report", storedCopy(draftOf(kToday, "Older"))}})));
+    const int reads = h.server.requestCount("GET", reportPath(kToday));
+    h.clock().advance(OutboxController::kRetryIntervalMs);
+    QTRY_COMPARE(h.server.requestCount("GET", reportPath(kToday)), reads + 1);
+    QVERIFY(h.container->notifier(outboxProvider).isBusy());
+    // Pressed while the pass reads: it waits for the pass, then reads the day.
+    screen->tasks()[0]->nameEdit()->setText(QStringLiteral("Newer"));
+    press(*screen);
+    h.clock().advance(500);
+    QTRY_VERIFY(!screen->isSubmitting());
+    QTRY_VERIFY(!screen->isLoading());
+    QCOMPARE(puts(h.server).size(), 2);
+    QCOMPARE(bodyTask(puts(h.server)[1]), QStringLiteral("Older"));
+    QCOMPARE(snackText(screen.get()),
+             QStringLiteral("Your queued report was just sent · check it before you submit again"));
+    QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
+    QVERIFY(!screen->celebrationView());
 }
 
 void tst_ReportEditorSubmit::closingDuringTheRequestStillDeletesTheDraft()

@@ -4,13 +4,20 @@
 
 #include "features/employee/reports/DetailBody.h"
 #include "features/employee/reports/MyReportsScreen.h"
+#include "features/employee/reports/QueuedDetail.h"
 #include "features/employee/reports/ReportDetailView.h"
+#include "features/employee/reports/ReportList.h"
 #include "platform/router/Router.h"
 #include "router/AppRouter.h"
 #include "state/OutboxController.h"
+#include "state/ReportOnServer.h"
+#include "state/ReportProviders.h"
 #include "theme/Fonts.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
+#include "widgets/LateWrite.h"
+#include "widgets/WriteLedger.h"
 
 #include <QFile>
 #include <QProcess>
@@ -163,6 +170,8 @@ private slots:
     void everyOpeningShowsTheServersCopy_data();
     void everyOpeningShowsTheServersCopy();
     void deliveredFromTheOutboxShowsTheSentText();
+    void outboxSendIsToldOnEveryPage_data();
+    void outboxSendIsToldOnEveryPage();
     void pdfAfterAnApprovalSaysApproved();
 };
 
@@ -240,6 +249,104 @@ void tst_ReportRoad::deliveredFromTheOutboxShowsTheSentText()
 
     QTRY_VERIFY(road.shown() && road.shown()->shownReport() && road.shown()->shownReport()->tasks.size() == 1);
     QCOMPARE(road.shown()->shownReport()->tasks.first().name, u"Stock audit, done twice"_s);
+}
+
+void tst_ReportRoad::outboxSendIsToldOnEveryPage_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<bool>("filed");     // the server holds a copy the new words edit
+    QTest::addColumn<QString>("sender"); // "outbox" (a queued copy), "editor" (the session's own filing)
+    QTest::newRow("queued first filing") << u"2025-06-05"_s << false << u"outbox"_s;
+    QTest::newRow("queued edit of a filed report") << kDay << true << u"outbox"_s;
+    QTest::newRow("the editor's first filing") << u"2025-06-05"_s << false << u"editor"_s;
+    QTest::newRow("the editor's resubmission") << kDay << true << u"editor"_s;
+}
+
+void tst_ReportRoad::outboxSendIsToldOnEveryPage()
+{
+    QFETCH(QString, day);
+    QFETCH(bool, filed);
+    QFETCH(QString, sender);
+
+    Road road;
+    const QByteArray path = "/api/me/reports/" + day.toLatin1();
+    const QList<DprTask> words{task(u"Stock audit, done twice"_s, TaskStatus::completed)};
+    DprReport sent = filed ? submitted() : filedReport(day);
+    sent.tasks = words;
+    const auto list = [&](const QList<DprReport> &reports) {
+        QJsonArray items;
+        for (const DprReport &r : reports)
+            items.append(r.toJson());
+        road.state.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", items}}));
+    };
+    list(filed ? QList<DprReport>{submitted(), submitted(kOther)} : QList<DprReport>{submitted(kOther)});
+    std::shared_ptr<vuv::detail::WriteRun> run;
+    if (sender == u"outbox") {
+        // The server takes its time answering the outbox's send.
+        Reply late = Reply::json(200, QJsonObject{{"report", sent.toJson()}});
+        late.delayMs = 1000;
+        late.onClock = true;
+        road.state.server.on("PUT", path, late);
+        road.queue(DprInput{day, words, {}, {}}, std::nullopt,
+                   filed ? std::optional(serverCopyMark(submitted())) : std::optional(QString()));
+    } else {
+        // The editor's filing, as the session's ledger holds it.
+        run = road.container->read(writeLedgerProvider)->begin(reportFilingKey(day), QVariant());
+    }
+
+    road.router->go(u"/reports"_s);
+    road.settle();
+    const auto row = [&] {
+        ListRow *r = road.list() ? road.list()->list()->rowFor(day) : nullptr;
+        return r && r->frame() ? r->frame()->look().subtitle : u"(no row)"_s;
+    };
+    const auto view = [&]() -> ReportDetailView * {
+        for (ReportDetailView *v : road.window->findChildren<ReportDetailView *>())
+            if (v->isVisible() && v->date() == day && !v->isLoading())
+                return v;
+        return nullptr;
+    };
+    // The view's banner or, with nothing to show yet, its headline.
+    const auto told = [&] {
+        ReportDetailView *v = view();
+        if (!v)
+            return QString();
+        VuvBanner *b = v->queuedDetail() ? v->queuedDetail()->banner()
+                       : v->detailBody() ? v->detailBody()->queuedBanner()
+                                         : nullptr;
+        if (b)
+            return b->isVisibleTo(v) ? b->titleLabel()->text() : QString();
+        for (VuvLabel *label : v->findChildren<VuvLabel *>())
+            if (label->isVisibleTo(v) &&
+                (label->text() == u"Sending…"_s || label->text() == u"No report for this day"_s))
+                return label->text();
+        return QString();
+    };
+
+    // On its way: the list and the view tell it as Today does.
+    if (sender == u"outbox")
+        QTRY_COMPARE(road.requestsTo("PUT", QString::fromLatin1(path)), 1);
+    QTRY_COMPARE(row(), u"Sending…"_s);
+    road.router->go(u"/reports/"_s + day);
+    road.settle();
+    QTRY_COMPARE(told(), u"Sending…"_s);
+
+    // Answered: the server's copy, told as filed everywhere.
+    road.state.server.on("GET", path, Reply::json(200, withEditState(sent, true)));
+    list({sent, submitted(kOther)});
+    if (run) {
+        road.container->invalidate(myReportsProvider);
+        road.container->invalidate(myReportProvider(day));
+        road.container->read(writeLedgerProvider)->finish(run, WriteEnd::answered);
+    } else {
+        road.state.clock.advance(1000);
+    }
+    QTRY_VERIFY(!road.container->notifier(outboxProvider).isBusy());
+    QTRY_COMPARE(told(), QString());
+    QTRY_VERIFY(view() && view()->detailBody());
+    road.router->go(u"/reports"_s);
+    road.settle();
+    QTRY_VERIFY(row() != u"(no row)"_s && row() != u"Sending…"_s && row() != u"Saved on this computer"_s);
 }
 
 void tst_ReportRoad::pdfAfterAnApprovalSaysApproved()

@@ -515,6 +515,9 @@ void tst_TodayScreen::todayTellsItsReport_data()
         << u"Saved on your computer! I'll send it when we're back online."_s
         << QStringList{u"You're offline | 1 report saved on this computer, sends automatically"_s} << u"/reports"_s;
     QTest::newRow("filing on its way") << u"sending"_s << u"Sending…"_s << sending << QStringList{} << u"/reports"_s;
+    // Queued earlier; the outbox sends it now.
+    QTest::newRow("outbox sending it") << u"outbox sending"_s << u"Sending…"_s << sending << QStringList{}
+                                       << u"/reports"_s;
     // The editor keeps it in the outbox while its lost answer is checked: online all along.
     QTest::newRow("filing being checked") << u"checking"_s << u"Checking whether it was saved…"_s << sending
                                           << QStringList{}
@@ -562,6 +565,7 @@ void tst_TodayScreen::todayTellsItsReport()
 
     const auto ledger = c.read(writeLedgerProvider);
     std::shared_ptr<vuv::detail::WriteRun> run;
+    std::optional<QCoro::Task<void>> pass;
     if (state == u"queued offline") {
         // The garden was read; then the connection went, and the editor
         // queued the first filing and read the list again, in vain.
@@ -569,6 +573,14 @@ void tst_TodayScreen::todayTellsItsReport()
         c.invalidate(myReportsProvider);
         c.invalidate(myStreakProvider);
         QVERIFY(c.notifier(outboxProvider).enqueue(inputFor(day)));
+    } else if (state == u"outbox sending") {
+        Reply late = Reply::json(200, QJsonObject{{"report", reportOn(day)}});
+        late.delayMs = 1000;
+        late.onClock = true;
+        h.server.on("PUT", path, late);
+        QVERIFY(c.notifier(outboxProvider).enqueue(inputFor(day)));
+        pass.emplace(c.notifier(outboxProvider).flush());
+        QTRY_COMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 1);
     } else if (state == u"sending" || state == u"checking") {
         // The editor's filing, as the session's ledger holds it.
         run = ledger->begin(reportFilingKey(day), QVariant());
@@ -619,6 +631,13 @@ void tst_TodayScreen::todayTellsItsReport()
     }
     theme().setAppearance(Appearance::light);
 
+    if (pass) {
+        // The server answers the outbox: filed everywhere, nothing waits.
+        h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportOn(day)}}}));
+        h.clock.advance(1000);
+        QTRY_VERIFY(!c.notifier(outboxProvider).isBusy());
+        QTRY_COMPARE(page.screen->plainCard()->headlineText(), u"Filed at 9:00 AM \u2713"_s);
+    }
     if (run) {
         // Filed: the day is filed everywhere, nothing waits.
         h.server.on("GET", "/api/me/reports", Reply::json(200, QJsonObject{{"reports", QJsonArray{reportOn(day)}}}));

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "data/api/ApiError.h"
+#include "features/employee/widgets/EmployeeText.h"
 #include "features/employee/widgets/TintButton.h"
 #include "platform/async/RunDetached.h"
 #include "state/ReportOnServer.h"
@@ -80,6 +81,42 @@ QCoro::Task<void> DprEditorScreen::followedFilingEnded()
     // Ended with the session (signed out): nothing more is said.
     m_busy = false;
     refresh();
+}
+
+void DprEditorScreen::followOutboxSend()
+{
+    WriteLedger *ledger = WriteLedger::of(this);
+    // The session's own filing of the day is followed as such (followFiling()).
+    const bool ownFiling = m_filing || m_following || (ledger && ledger->running(reportFilingKey(m_date)));
+    const bool sending = m_dayValid && !ownFiling && m_filings.contains(m_date);
+    if (sending == m_outboxSending)
+        return;
+    m_outboxSending = sending;
+    if (ownFiling)
+        return;
+    if (sending) {
+        m_busy = true;
+        m_submit->setLoading(true);
+        m_checking->setKind(BannerKind::info);
+        m_checking->setTitle(sendingReportText());
+        m_checking->show();
+        refresh();
+        return;
+    }
+    m_busy = false;
+    m_submit->setLoading(false);
+    if (m_keptInOutbox) {
+        // Still queued (the server stopped answering), refused, or sent: the
+        // outbox's list says which.
+        m_checking->setKind(BannerKind::offline);
+        m_checking->setTitle(keptUntilTheServerAnswersText());
+        outboxChanged(m_outboxNow);
+        return;
+    }
+    m_checking->hide();
+    // What was shown was written over the copy before the send: the page
+    // reads the day again, so that a submit never goes out over it unread.
+    runDetached(this, load());
 }
 
 } // namespace vuv::employee

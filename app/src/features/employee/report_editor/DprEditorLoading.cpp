@@ -103,8 +103,10 @@ QCoro::Task<void> DprEditorScreen::load()
         }
     }
     applyLoad(date, serverCopy, offline, draft, queued);
-    // A filing of the day sent from an editor before this one may still run.
+    // A filing of the day sent from an editor before this one may still run,
+    // or the outbox may be sending the day's queued copy.
     followFiling();
+    followOutboxSend();
 }
 
 void DprEditorScreen::applyLoad(const QString &date, std::optional<ReportWithEditState> serverCopy, bool offline,

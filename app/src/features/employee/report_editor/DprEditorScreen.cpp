@@ -298,6 +298,10 @@ void DprEditorScreen::attached(ProviderContainer &c)
         refresh();
     });
     c.watch(this, outboxProvider, [this](const QList<OutboxItem> &items) { outboxChanged(items); });
+    c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
+        m_filings = runs;
+        followOutboxSend();
+    });
     c.watch(this, gardenPrefsProvider, [this](const GardenPrefs &prefs) {
         m_prefs = prefs;
         refresh();
@@ -339,6 +343,11 @@ void DprEditorScreen::setRouteArgs(const RouteMatch &match)
 
 void DprEditorScreen::letGoOfFiling()
 {
+    if (std::exchange(m_outboxSending, false)) {
+        m_busy = false;
+        m_submit->setLoading(false);
+        m_checking->hide();
+    }
     if (!m_filing && !m_following)
         return;
     if (WriteLedger *ledger = WriteLedger::of(this))

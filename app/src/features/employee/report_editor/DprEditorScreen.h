@@ -9,6 +9,7 @@
 #include "features/employee/report_editor/EditorRules.h"
 #include "models/DprInput.h"
 #include "settings/AppSettings.h"
+#include "state/ReportDay.h"
 #include "widgets/Screen.h"
 
 #include <QHash>
@@ -172,6 +173,9 @@ private:
     // its outcome when it ends.
     void followFiling();
     QCoro::Task<void> followedFilingEnded();
+    // The outbox sends this day's queued copy: the page says so and holds
+    // its submit, then shows what the server holds once the pass is over.
+    void followOutboxSend();
     // The report was filed: the celebration, or the message and back to the report.
     void showFiled(bool queued, bool firstFiling, bool sentBack, const std::optional<GardenModel> &garden);
     // Not seen filed within the bound: the server's copy as it is now, with
@@ -240,6 +244,10 @@ private:
     QList<OutboxItem> m_outboxNow;
     // The page says the report waits in the outbox: it follows the outbox.
     bool m_keptInOutbox = false;
+    // The filings on their way, by day, and whether the outbox sends this
+    // page's day now.
+    QMap<QString, FilingRun> m_filings;
+    bool m_outboxSending = false;
     int m_shakeCount = 0;
     QStringList m_extraProblems;
     std::optional<ReportWithEditState> m_serverCopy;

@@ -47,7 +47,9 @@ namespace vuv::employee {
 
 struct DprEditorScreen::Filing
 {
-    enum class Kind { saved, queued, keptAsDraft, refused, unconfirmed, none };
+    // sentMeanwhile: the outbox sent the day's queued copy while the press
+    // waited for it; nothing was sent over it unread.
+    enum class Kind { saved, queued, keptAsDraft, refused, unconfirmed, sentMeanwhile, none };
     Kind kind = Kind::refused;
     QStringList problems;
     // Refused because the report changed on the server meanwhile (409): the
@@ -99,6 +101,33 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
             deleteDraft();
         return queued;
     };
+
+    if (claim.waitedForASend()) {
+        // The outbox was sending this day's queued copy when the press came:
+        // the copy this page wrote over may be gone. The day is read first;
+        // only when it still holds that copy does the press send.
+        auto reading = attempt([container, day]() -> QCoro::Task<std::optional<ReportWithEditState>> {
+            container->invalidate(myReportProvider(day));
+            co_return co_await container->future(myReportProvider(day));
+        });
+        const Attempt<std::optional<ReportWithEditState>> read = co_await std::move(reading);
+        if (!container) {
+            filing.kind = Filing::Kind::none;
+            co_return filing;
+        }
+        if (read.error) {
+            // Unread, nothing is sent: it waits in the outbox, which reads the day first.
+            const bool queued = enqueue(filing);
+            if (filing.problems.isEmpty())
+                filing.kind = queued ? Filing::Kind::queued : Filing::Kind::keptAsDraft;
+            co_return filing;
+        }
+        const std::optional<ReportWithEditState> &now = *read.value;
+        if (!serverCopy || *serverCopy != (now ? serverCopyMark(now->report) : QString())) {
+            filing.kind = Filing::Kind::sentMeanwhile;
+            co_return filing;
+        }
+    }
 
     // What became of the send itself, also when the page went meanwhile.
     struct Sent
@@ -342,6 +371,19 @@ QCoro::Task<void> DprEditorScreen::submit()
     if (outcome.kind == Filing::Kind::unconfirmed) {
         auto settling = showUnconfirmed();
         co_await std::move(settling);
+        co_return;
+    }
+    if (outcome.kind == Filing::Kind::sentMeanwhile) {
+        // The page shows what the server holds now; words typed since the
+        // queued copy stay in the draft, which the load puts back.
+        auto reloading = load();
+        co_await std::move(reloading);
+        if (!self)
+            co_return;
+        m_busy = false;
+        refresh();
+        showSnack(this, QStringLiteral("Your queued report was just sent · check it before you submit again"),
+                  {.kind = SnackKind::info});
         co_return;
     }
 

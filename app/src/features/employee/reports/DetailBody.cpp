@@ -151,7 +151,7 @@ void DetailBody::setData(const Data &data)
     // The page refreshes for reasons of its own (a reply on its way): an
     // unchanged report keeps its blocks, and the reader's place with them.
     if (!m_top || !m_shown || m_shown->report != data.report || m_shown->settings != data.settings ||
-        m_shown->garden != data.garden || m_shown->queuedEdit != data.queuedEdit)
+        m_shown->garden != data.garden || m_shown->queuedEdit != data.queuedEdit || m_shown->run != data.run)
         rebuildTop(data);
     reconcileComments(data);
     m_shown = data;
@@ -170,8 +170,14 @@ void DetailBody::rebuildTop(const Data &data)
     m_editBox = nullptr;
     m_editLabel = nullptr;
 
-    // 0. Words that wait on this computer, as the queued copy's own page says it.
-    if (data.queuedEdit) {
+    // 0. Words on their way, or waiting on this computer, as the queued
+    // copy's own page says it.
+    if (data.run) {
+        m_queued = new VuvBanner(BannerKind::info, filingRunText(*data.run == FilingRun::checking));
+        const QString day = report.reportDate;
+        m_queued->setAction(QStringLiteral("Edit"), [this, day] { m_onEdit(day); });
+        top->addWidget(m_queued);
+    } else if (data.queuedEdit) {
         m_queued = new VuvBanner(BannerKind::offline, QStringLiteral("Queued · sends when online"),
                                  QStringLiteral("Saved on this computer."));
         const QString day = report.reportDate;
@@ -201,7 +207,8 @@ void DetailBody::rebuildTop(const Data &data)
                 icon(kDetailBodyWaterDrop, 20, [] { return theme().vuv().status(TaskStatus::inProgress).strong; }), 0,
                 Qt::AlignVCenter);
         m_banner = box;
-    } else if (report.status == DprStatus::sentBack) {
+    } else if (report.status == DprStatus::sentBack && !data.run) {
+        // (A resubmission on its way is told by the banner above.)
         const DetailInk fg = [] { return theme().vuv().status(TaskStatus::delayed).fg; };
         auto *box = new ToneBox([] { return theme().vuv().status(TaskStatus::delayed).fill; }, QMargins(14, 12, 14, 8));
         auto *glyph = icon(kSentBackIcon, 22, fg);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/ReportDay.h"
+
 #include "data/api/AccountRecords.h"
 #include "settings/AppSettings.h"
 
@@ -38,6 +40,8 @@ public:
         QSet<qint64> freshComments;
         // `report` carries words saved on this computer that wait to be sent.
         bool queuedEdit = false;
+        // An edit or a resubmission of the report is on its way.
+        std::optional<FilingRun> run;
     };
 
     explicit DetailBody(std::function<void(const QString &day)> onEdit, QWidget *parent = nullptr);

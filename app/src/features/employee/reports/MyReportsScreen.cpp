@@ -180,6 +180,10 @@ void MyReportsScreen::attached(ProviderContainer &c)
         m_outbox = items;
         refresh();
     });
+    c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
+        m_filings = runs;
+        refresh();
+    });
 }
 
 QString MyReportsScreen::subtitleFor(const QList<DprReport> &reports, QDate today)
@@ -351,6 +355,7 @@ void MyReportsScreen::refreshBody()
         if (const auto *reports = m_reports.valueOrNull())
             data.reports = *reports;
         data.outbox = m_outbox;
+        data.filings = m_filings;
         data.garden = model;
         data.gardenOn = m_gardenOn;
         data.selected = isWide() ? m_selected : std::nullopt;

@@ -4,6 +4,7 @@
 #include "features/employee/garden/GardenModel.h"
 #include "models/DprReport.h"
 #include "platform/providers/AsyncValue.h"
+#include "state/ReportDay.h"
 #include "widgets/Screen.h"
 
 #include <optional>
@@ -94,6 +95,7 @@ private:
     std::optional<GardenModel> m_shownModel;
     bool m_gardenOn = true;
     QList<OutboxItem> m_outbox;
+    QMap<QString, FilingRun> m_filings;
     bool m_refreshing = false;
     std::optional<bool> m_wasWide;
     int m_margin = -1;

@@ -1,6 +1,7 @@
 #include "features/employee/reports/QueuedDetail.h"
 
 #include "features/employee/reports/TaskTile.h"
+#include "features/employee/widgets/EmployeeText.h"
 #include "ui/VuvBanner.h"
 #include "widgets/PageFrame.h"
 
@@ -8,9 +9,12 @@
 
 namespace vuv::employee {
 
-QueuedDetail::QueuedDetail(const OutboxItem &item, std::function<void()> onEdit, QWidget *parent)
+QueuedDetail::QueuedDetail(const OutboxItem &item, std::function<void()> onEdit, std::optional<FilingRun> run,
+                           QWidget *parent)
     : QWidget(parent),
-      m_banner(item.lastError
+      m_banner(run ? new VuvBanner(BannerKind::info, filingRunText(*run == FilingRun::checking),
+                                   QStringLiteral("Saved on this computer."))
+               : item.lastError
                    ? new VuvBanner(BannerKind::error, QStringLiteral("Couldn't send this report"), *item.lastError)
                    : new VuvBanner(BannerKind::offline, QStringLiteral("Queued · sends when online"),
                                    QStringLiteral("Saved on this computer.")))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/local/OutboxItem.h"
+#include "state/ReportDay.h"
 
 #include <QWidget>
 
@@ -12,13 +13,14 @@ class VuvBanner;
 
 namespace vuv::employee {
 
-// A report still waiting in the outbox: a banner (waiting, or the server's
-// refusal) with "Edit", and its tasks. No notes, no comments.
+// A report still waiting in the outbox: a banner (waiting, on its way, or
+// the server's refusal) with "Edit", and its tasks. No notes, no comments.
 class QueuedDetail : public QWidget
 {
     Q_OBJECT
 public:
-    QueuedDetail(const OutboxItem &item, std::function<void()> onEdit, QWidget *parent = nullptr);
+    QueuedDetail(const OutboxItem &item, std::function<void()> onEdit, std::optional<FilingRun> run = std::nullopt,
+                 QWidget *parent = nullptr);
     VuvBanner *banner() const { return m_banner; }
     int taskCount() const { return m_tasks; }
 

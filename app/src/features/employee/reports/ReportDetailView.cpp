@@ -171,6 +171,10 @@ void ReportDetailView::attached(ProviderContainer &c)
         m_outbox = items;
         refresh();
     });
+    c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
+        m_filings = runs;
+        refresh();
+    });
     c.watch(this, appSettingsProvider, [this](const AsyncValue<std::optional<AppSettings>> &value) {
         const std::optional<AppSettings> *settings = value.valueOrNull();
         m_settings = settings && *settings ? (*settings)->dpr : DprSettings{};
@@ -200,6 +204,24 @@ void ReportDetailView::showEvent(QShowEvent *event)
     if (m_shownBefore && isAttached())
         container()->reload(myReportProvider(m_date));
     m_shownBefore = true;
+    // A reply of the day still on its way is this view's to tell again.
+    if (m_sending && !m_awaitedDays.contains(m_date))
+        followReply();
+}
+
+void ReportDetailView::hideEvent(QHideEvent *event)
+{
+    Screen::hideEvent(event);
+    // Out of sight, a view that follows a reply sent from another one no
+    // longer keeps its outcome from being said where the person is.
+    if (m_sending && !m_awaitedDays.contains(m_date) && !event->spontaneous())
+        if (WriteLedger *ledger = isAttached() ? WriteLedger::of(this) : nullptr)
+            ledger->notHeardBy(replyKey(m_date), this);
+}
+
+bool ReportDetailView::seen() const
+{
+    return isVisible() && onShownPage(this);
 }
 
 void ReportDetailView::setDate(const QString &date)
@@ -345,8 +367,12 @@ void ReportDetailView::followReply()
     const QString key = replyKey(m_date);
     const QString held = ledger->held(key).toMap().value(QStringLiteral("text")).toString();
     if (ledger->running(key)) {
-        // This view says the outcome: the window does not say it again.
-        ledger->heardBy(key, this);
+        // This view says the outcome: the window does not say it again. One
+        // out of sight (the narrow list's hidden pane) leaves it to the window.
+        if (seen())
+            ledger->heardBy(key, this);
+        else
+            ledger->notHeardBy(key, this);
         const bool following = m_sending;
         m_sending = true;
         // Shown once as it was sent; what is typed on since stays the person's.
@@ -355,7 +381,7 @@ void ReportDetailView::followReply()
             if (m_reply->text().trimmed().isEmpty())
                 m_reply->edit()->setPlainText(held);
         }
-        if (ledger->lost(key))
+        if (ledger->lost(key) && seen())
             showSnack(this, writeCheckingText());
     } else if (ledger->lost(key) && m_reply->text().trimmed().isEmpty() && !held.isEmpty()) {
         // Not seen done: sending it again reads first.
@@ -372,6 +398,13 @@ void ReportDetailView::replyEnded()
     const QString key = replyKey(m_date);
     m_sending = false;
     const std::optional<WriteEnd> end = ledger->lastEnd(key);
+    // Out of sight, it was said where the person is.
+    if (!seen()) {
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            keepTypedBeyond(std::exchange(m_replySent, QString()));
+        refresh();
+        return;
+    }
     if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
         // The day was read again by the write: the thread shows the reply.
         Haptics::instance().light();
@@ -476,24 +509,33 @@ void ReportDetailView::refresh()
             showBody(BodyKind::loading, framed);
         }
     } else if (!state) {
+        const std::optional<FilingRun> run = reportDayOf(m_date, std::nullopt, {}, m_filings).run;
         if (const std::optional<OutboxItem> queued = waiting) {
-            if (m_kind != BodyKind::queued || m_shownQueued != queued) {
+            if (m_kind != BodyKind::queued || m_shownQueued != queued || m_shownRun != run) {
                 const QString day = m_date;
-                showBody(BodyKind::queued, new QueuedDetail(*queued, [this, day] { editDay(day); }));
+                showBody(BodyKind::queued, new QueuedDetail(
+                                               *queued, [this, day] { editDay(day); }, run));
                 m_body->layout()->setContentsMargins(margin, 8, margin, 24);
                 m_shownQueued = queued;
+                m_shownRun = run;
             }
-        } else if (m_kind != BodyKind::empty) {
+        } else if (m_kind != BodyKind::empty || m_shownRun != run) {
+            m_shownRun = run;
             std::optional<EmptyState::Action> action;
             QString text;
-            if (canStillFile()) {
+            if (run) {
+                // Filed from the editor, which holds its words until the server answers.
+                text = QStringLiteral("Your report is on its way to the server.");
+            } else if (canStillFile()) {
                 text = QStringLiteral("You can still file it.");
                 const QString day = m_date;
                 action = EmptyState::Action{QStringLiteral("File it now"), icons::edit, [this, day] { editDay(day); }};
             } else {
                 text = QStringLiteral("Nothing was filed for ") + dayLong(m_date) + QLatin1Char('.');
             }
-            auto *empty = new EmptyState(QStringLiteral("No report for this day"), text, action);
+            auto *empty = new EmptyState(run ? filingRunText(*run == FilingRun::checking)
+                                             : QStringLiteral("No report for this day"),
+                                         text, action);
             auto *framed = new PageFrame(empty, kBodyWidth);
             framed->setContentsMargins(margin, 24, margin, 24);
             showBody(BodyKind::empty, framed);
@@ -507,7 +549,7 @@ void ReportDetailView::refresh()
         }
         // An edit saved on this computer is the report now: its words, marked
         // as waiting to be sent.
-        const ReportDay day = reportDayOf(m_date, state->report, m_outbox, {});
+        const ReportDay day = reportDayOf(m_date, state->report, m_outbox, m_filings);
         ReportWithEditState shown = *state;
         if (day.hasQueuedWords())
             shown.report = *day.shown();
@@ -515,12 +557,15 @@ void ReportDetailView::refresh()
                                .settings = m_settings,
                                .garden = m_garden,
                                .freshComments = m_fresh,
-                               .queuedEdit = day.hasQueuedWords()});
+                               .queuedEdit = day.hasQueuedWords(),
+                               .run = day.run});
         if (m_reveal)
             QMetaObject::invokeMethod(this, &ReportDetailView::revealReply, Qt::QueuedConnection);
     }
     if (m_kind != BodyKind::queued)
         m_shownQueued.reset();
+    if (m_kind != BodyKind::queued && m_kind != BodyKind::empty)
+        m_shownRun.reset();
 
     // Reply bar: under every filed report, whatever its status.
     m_reply->setVisible(report.has_value());
@@ -626,14 +671,20 @@ QCoro::Task<void> ReportDetailView::send()
     // Stays while the check runs; the outcome (the reply in the thread, or
     // the error) takes its place.
     auto pending = std::make_shared<PendingNote>();
-    write.onChecking = [self, pending] {
-        if (self)
-            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
-    };
     // Closed, or moved to another day, before the outcome came, and no view
     // of the day follows it: the window it was in says it.
     QPointer<QWidget> place(window() != this ? window() : nullptr);
-    write.untold = [place, day](WriteEnd end, std::exception_ptr error) {
+    write.onChecking = [self, pending, place] {
+        if (self && self->seen())
+            pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
+        else if (place)
+            // Left by Back meanwhile: said over the page the person went to,
+            // until the outcome takes its place.
+            pending->hold(showSnack(place, writeCheckingText(), {.kind = SnackKind::pending}));
+    };
+    write.checkingAway = true;
+    // It also keeps the pending note said away until the outcome comes.
+    write.untold = [place, day, pending](WriteEnd end, std::exception_ptr error) {
         if (place)
             tellReplyAway(place, day, opening(place, QStringLiteral("/reports/") + day), end, error);
     };

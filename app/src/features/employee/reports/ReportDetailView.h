@@ -5,6 +5,7 @@
 #include "platform/providers/AsyncValue.h"
 #include "platform/providers/Providers.h"
 #include "settings/AppSettings.h"
+#include "state/ReportDay.h"
 #include "widgets/Screen.h"
 
 #include <QHash>
@@ -85,6 +86,7 @@ public:
 protected:
     void attached(ProviderContainer &container) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -102,6 +104,9 @@ private:
     // Shows the day's reply as the session holds it: still being checked
     // (its text in the field, the send held) or lost and not seen done.
     void followReply();
+    // Whether the person sees this view: not a side pane the narrow list
+    // hides, nor a page out of sight.
+    bool seen() const;
     // The day's reply ended in a view that is gone.
     void replyEnded();
     // A confirmed reply leaves in the field only what was typed beyond `sent`.
@@ -112,6 +117,7 @@ private:
 
     AsyncValue<std::optional<ReportWithEditState>> m_report = AsyncValue<std::optional<ReportWithEditState>>::loading();
     QList<OutboxItem> m_outbox;
+    QMap<QString, FilingRun> m_filings;
     bool m_garden = true;
     DprSettings m_settings;
     bool m_sending = false;
@@ -140,6 +146,8 @@ private:
     QWidget *m_body = nullptr;
     BodyKind m_kind = BodyKind::none;
     std::optional<OutboxItem> m_shownQueued;
+    // The filing on its way that the queued or empty body tells.
+    std::optional<FilingRun> m_shownRun;
     ReplyBar *m_reply;
 };
 

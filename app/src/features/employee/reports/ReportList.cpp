@@ -65,7 +65,7 @@ void ListRow::setRow(const RowLook &look, std::function<void()> onTap, std::func
 }
 
 QList<ListEntry> ReportList::merge(const QList<DprReport> &reports, const QList<OutboxItem> &outbox,
-                                   const std::optional<GardenModel> &garden)
+                                   const std::optional<GardenModel> &garden, const QMap<QString, FilingRun> &filings)
 {
     QSet<QString> filed;
     for (const DprReport &report : reports)
@@ -88,6 +88,13 @@ QList<ListEntry> ReportList::merge(const QList<DprReport> &reports, const QList<
             // An edit of a filed report waits here: the row tells its words.
             byDay[day].queued = item;
     }
+    // Filed from the editor and not yet answered: the day is not missed, and
+    // its row says where the report is.
+    for (auto it = filings.cbegin(); it != filings.cend(); ++it) {
+        const auto held = byDay.constFind(it.key());
+        if (held == byDay.cend() || held->kind == ListEntry::Kind::missed)
+            byDay.insert(it.key(), {ListEntry::Kind::queued, it.key(), std::nullopt, std::nullopt, std::nullopt});
+    }
     QList<ListEntry> entries = byDay.values();
     std::reverse(entries.begin(), entries.end());
     return entries;
@@ -106,8 +113,25 @@ QString ReportList::missedLine(const MissedDay &day, int backfillDays, bool gard
            until;
 }
 
+namespace {
+
+// The line of a row whose filing is on its way, and how it is read out.
+void tellRun(RowLook &look, FilingRun run)
+{
+    const bool checking = run == FilingRun::checking;
+    look.subtitle = filingRunText(checking);
+    look.badge = RowBadge::queued;
+    look.error.reset();
+    look.spokenLabel = dayLong(look.day) + QStringLiteral(", ") + look.title +
+                       (checking ? QStringLiteral(", checking whether it was saved") : QStringLiteral(", sending"));
+}
+
+} // namespace
+
 RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QString &today)
 {
+    const auto run = data.filings.constFind(entry.day);
+    const std::optional<FilingRun> running = run != data.filings.cend() ? std::optional<FilingRun>(*run) : std::nullopt;
     switch (entry.kind) {
     case ListEntry::Kind::report: {
         const bool fresh = data.gardenOn && entry.day == today;
@@ -121,16 +145,28 @@ RowLook ReportList::lookFor(const ListEntry &entry, const Data &data, const QStr
             look.badge = RowBadge::queued;
             look.spokenLabel = dayLong(entry.day) + QStringLiteral(", ") + look.title + QStringLiteral(", queued");
         }
+        // An edit or a resubmission on its way: the server's status is about to change.
+        if (running)
+            tellRun(look, *running);
         return look;
     }
     case ListEntry::Kind::queued: {
-        const OutboxItem &item = *entry.queued;
         RowLook look;
         look.day = entry.day;
-        look.title = plural(item.input.tasks.size(), QStringLiteral("task"));
         look.style = RowStyle::fresh;
         look.tap = RowLook::Tap::edit;
-        if (item.lastError) {
+        if (!entry.queued) {
+            // Only the editor holds its words until the server answers.
+            look.title = QStringLiteral("Your report");
+            tellRun(look, running.value_or(FilingRun::sending));
+            return look;
+        }
+        const OutboxItem &item = *entry.queued;
+        look.title = plural(item.input.tasks.size(), QStringLiteral("task"));
+        if (running) {
+            look.tasks = item.input.tasks;
+            tellRun(look, *running);
+        } else if (item.lastError) {
             look.error = *item.lastError;
             look.badge = RowBadge::failed;
             look.spokenLabel = dayLong(entry.day) + QStringLiteral(", not sent");
@@ -182,7 +218,7 @@ QStringList ReportList::sectionTitles() const
 void ReportList::setData(const Data &data)
 {
     const QString today = formatDay(Clock::instance().today());
-    const QList<ListEntry> entries = merge(data.reports, data.outbox, data.garden);
+    const QList<ListEntry> entries = merge(data.reports, data.outbox, data.garden, data.filings);
 
     clearLayout(m_column);
     qDeleteAll(m_sections);

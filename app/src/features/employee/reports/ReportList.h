@@ -4,6 +4,7 @@
 #include "features/employee/garden/GardenModel.h"
 #include "features/employee/reports/ReportRow.h"
 #include "models/DprReport.h"
+#include "state/ReportDay.h"
 
 #include <QHash>
 #include <QWidget>
@@ -64,6 +65,8 @@ public:
         bool gardenOn = true;
         std::optional<QString> selected;
         std::exception_ptr error;
+        // The filings on their way (the session's and the outbox's), by day.
+        QMap<QString, FilingRun> filings;
     };
     struct Actions
     {
@@ -76,9 +79,11 @@ public:
     void setData(const Data &data);
 
     // The three passes: missed days not filed, then the reports, then the
-    // outbox items not on the server or refused by it; newest first.
+    // outbox items not on the server or refused by it; newest first. A day
+    // whose first filing is on its way has its row too.
     static QList<ListEntry> merge(const QList<DprReport> &reports, const QList<OutboxItem> &outbox,
-                                  const std::optional<GardenModel> &garden);
+                                  const std::optional<GardenModel> &garden,
+                                  const QMap<QString, FilingRun> &filings = {});
     // The row of one entry.
     static RowLook lookFor(const ListEntry &entry, const Data &data, const QString &today);
     // The line of a missed day's row.

@@ -108,6 +108,11 @@ QString sendingReportText()
     return QStringLiteral("Sending…");
 }
 
+QString filingRunText(bool checking)
+{
+    return checking ? QStringLiteral("Checking whether it was saved…") : sendingReportText();
+}
+
 QString clockTime(const std::optional<QString> &instant)
 {
     return formatInstant(instant, clockPattern());

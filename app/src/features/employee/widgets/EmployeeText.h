@@ -33,6 +33,8 @@ QString keptUntilTheServerAnswersText();
 QString queuedOfflineText();
 // A filing on its way to the server.
 QString sendingReportText();
+// A filing on its way ("Sending…"), or checked after its answer was lost.
+QString filingRunText(bool checking);
 
 // The local time of day of an ISO-8601 instant, "6:05 PM"; empty for none or
 // an unreadable instant.
