@@ -426,8 +426,10 @@ private slots:
         QVERIFY2(firedAfter < 2000, qPrintable(QString::number(firedAfter)));
         QVERIFY(!test::openPrintDialog());
 
+        // Told as the program's limit passes, not after the print library's
+        // own wait (five seconds and more, again on each retry).
         clock.advance(kPrintServerLimitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 3000);
         QCOMPARE(outcome->error, u"The print server isn't answering"_qs);
         QVERIFY(!outcome->sent);
         QVERIFY(!test::openPrintDialog());

@@ -50,7 +50,7 @@ QString heldText(const PrintedTo &to)
         if (!reason.isEmpty() && !reason.endsWith(u'.'))
             reason += u'.';
         return QStringLiteral("The printer ") + queueName(to) + QStringLiteral(" has stopped") +
-               (reason.isEmpty() ? QStringLiteral(";") : QStringLiteral(": ") + reason + QStringLiteral(" The")) +
+               (reason.isEmpty() ? QStringLiteral("; the") : QStringLiteral(": ") + reason + QStringLiteral(" The")) +
                QStringLiteral(" job waits until the printer is started again");
     }
     if (to.waits)
