@@ -44,6 +44,7 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
 {
     auto fileDialogs = std::make_unique<LinuxFileDialogs>();
     fileDialogs->setParentWindow(window);
+    const QPointer<FileDialogs> saving = fileDialogs.get();
     registry.registerService(std::move(fileDialogs));
     // The services reach their bus on first use (without a session bus there
     // is no notification server, and permission reads as refused).
@@ -59,6 +60,7 @@ void registerPlatformServices(PlatformRegistry &registry, QWidget *window)
     registry.registerService(std::make_unique<FprintdBiometric>());
     auto printing = std::make_unique<LinuxPrinting>();
     printing->setParentWindow(window);
+    printing->setFileDialogs(saving);
     registry.registerService(std::move(printing));
     registry.registerService(std::make_unique<LinuxShare>());
 }

@@ -23,8 +23,11 @@ QCoro::Task<std::optional<PrintedTo>> RecordingPrinting::print(QString jobName, 
         co_return std::nullopt;
     case Outcome::fail:
         throw StateError(failure);
+    case Outcome::serverSilent:
+        throw PrintServerSilent();
     case Outcome::print:
     case Outcome::printHeld:
+    case Outcome::printStopped:
     case Outcome::printToFile:
         break;
     }
@@ -35,9 +38,11 @@ QCoro::Task<std::optional<PrintedTo>> RecordingPrinting::print(QString jobName, 
         paint(writer);
     }
     jobs[index].pdf = buffer.data();
-    jobs[index].to = outcome == Outcome::printToFile
-                         ? PrintedTo{PrintedTo::Kind::file, file}
-                         : PrintedTo{PrintedTo::Kind::printer, queue, outcome == Outcome::printHeld};
+    jobs[index].to =
+        outcome == Outcome::printToFile
+            ? PrintedTo{PrintedTo::Kind::file, file}
+            : PrintedTo{PrintedTo::Kind::printer, queue, outcome == Outcome::printHeld,
+                        outcome == Outcome::printStopped, outcome == Outcome::printStopped ? stopReason : QString()};
     co_return jobs[index].to;
 }
 

@@ -19,8 +19,10 @@ class RecordingPrinting final : public Printing
 {
     Q_OBJECT
 public:
-    // printHeld: the queue took the job but is paused.
-    enum class Outcome { print, printHeld, printToFile, cancel, fail };
+    // printHeld: the queue took the job but is paused; printStopped: the
+    // queue took it but the server had stopped it after an error, for
+    // `stopReason`; serverSilent: the print server did not answer.
+    enum class Outcome { print, printHeld, printStopped, printToFile, cancel, fail, serverSilent };
 
     struct Job
     {
@@ -33,8 +35,9 @@ public:
 
     Outcome outcome = Outcome::print;
     QString failure = QStringLiteral("The printer is offline.");
+    QString stopReason = QStringLiteral("The printer configuration is incorrect or the printer no longer exists.");
     QString queue = QStringLiteral("Office_Laser");
-    QString file = QStringLiteral("/home/meera/ID_EMP001.pdf");
+    QString file = QStringLiteral("/home/meera/Documents/ID_EMP001.pdf");
     bool hold = false;
     QList<Job> jobs;
     QStringList foldersShown;

@@ -8,21 +8,33 @@
 #include "PdfProbe.h"
 #include "PrintDialogAnswer.h"
 
+#include "FakeClock.h"
+#include "platform/linux/PrintServer.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <cups/cups.h>
 
 #include <csignal>
 
 using namespace vuv;
+using vuv::test::FakeClock;
 using vuv::test::PrintAnswer;
 using vuv::test::printAnswering;
+using vuv::test::ScopedClock;
 
 namespace {
 
@@ -40,7 +52,7 @@ public:
         const QStringList places{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/sbin")};
         QStringList missing;
         for (const QString &tool : {u"cupsd"_qs, u"lpadmin"_qs, u"lpstat"_qs, u"cupsenable"_qs, u"cupsdisable"_qs,
-                                    u"cupsaccept"_qs, u"cupsreject"_qs, u"cancel"_qs}) {
+                                    u"cupsaccept"_qs, u"cupsreject"_qs, u"cancel"_qs, u"lp"_qs}) {
             QString path = QStandardPaths::findExecutable(tool, places);
             if (path.isEmpty())
                 path = QStandardPaths::findExecutable(tool);
@@ -74,12 +86,17 @@ public:
                         root + u"/bin/"_qs + QString::fromLatin1(part));
         const QString backend = root + u"/bin/backend/keep"_qs;
         if (!QFile::exists(backend)) {
-            write(backend, "#!/bin/sh\n"
-                           "# keep:<folder> keeps each job's document there as job-<id>.\n"
-                           "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
-                           "dir=${DEVICE_URI#keep:}\n"
-                           "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
-                           "mv \"$dir/job-$1.part\" \"$dir/job-$1\"\n");
+            write(
+                backend,
+                "#!/bin/sh\n"
+                "# keep:<folder> keeps each job's document there as job-<id>; with\n"
+                "# <folder>/gone there, it fails once as for a device that is gone.\n"
+                "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
+                "dir=${DEVICE_URI#keep:}\n"
+                "[ -e \"$dir/gone\" ] && { rm -f \"$dir/gone\"; echo 'ERROR: The printer configuration is incorrect or "
+                "the printer no longer exists.' >&2; exit 4; }\n"
+                "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
+                "mv \"$dir/job-$1.part\" \"$dir/job-$1\"\n");
             // Run as the server's own user only when no one else may change it.
             QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -200,6 +217,7 @@ private slots:
         qputenv("CUPS_SERVER", QFile::encodeName(m_server->socket()));
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(u".config"_qs)));
+        QVERIFY(QDir(m_home.path()).mkpath(u"Documents"_qs));
     }
 
     // Each row starts with the server up, its queue enabled, accepting and empty.
@@ -235,6 +253,13 @@ private slots:
         // the document itself is what tells.
         QTest::newRow("refusing once the dialog closed: nothing is sent")
             << u"refusing while painting"_qs << QString() << u"The printer PDF is not accepting jobs"_qs << true;
+        // Stopped by the server itself after its device failed: told as
+        // stopped, in the server's words, and the job is held.
+        QTest::newRow("stopped after an error: said with the server's reason")
+            << u"stopped after an error"_qs
+            << u"Sent to PDF. The printer PDF has stopped: The printer configuration is incorrect or the printer no "
+               "longer exists. The job waits until the printer is started again"_qs
+            << QString() << true;
         QTest::newRow("server stopped: saved to a file")
             << u"stopped"_qs << u"Saved to Card.pdf"_qs << QString() << true;
     }
@@ -252,6 +277,18 @@ private slots:
             QVERIFY(server.act(u"cupsreject"_qs, {kQueue}));
         else if (queue == u"stopped"_qs)
             server.stop();
+        else if (queue == u"stopped after an error"_qs) {
+            // A job of someone else's meets the failing device first.
+            QFile gone(QDir(server.jobsFolder()).filePath(u"gone"_qs));
+            QVERIFY(gone.open(QIODevice::WriteOnly));
+            gone.close();
+            QFile first(m_home.filePath(u"first.txt"_qs));
+            QVERIFY(first.open(QIODevice::WriteOnly));
+            first.write("first\n");
+            first.close();
+            QVERIFY(server.act(u"lp"_qs, {u"-d"_qs, kQueue, u"-o"_qs, u"raw"_qs, first.fileName()}));
+            QTRY_VERIFY_WITH_TIMEOUT(server.tool(u"lpstat"_qs, {u"-p"_qs, kQueue}).contains(u"disabled"_qs), 30000);
+        }
         const QStringList jobsBefore = server.jobs(true);
         const QStringList keptBefore = server.keptFiles();
 
@@ -273,6 +310,10 @@ private slots:
                 paintPage(device);
             },
             [&](QPrintDialog *dialog) {
+                // "Print to File" proposes the folder documents are saved in.
+                auto *fileName = dialog->findChild<QLineEdit *>(u"filename"_qs);
+                QVERIFY(fileName);
+                QCOMPARE(fileName->text(), m_home.filePath(u"Documents/Card.pdf"_qs));
                 if (queue == u"stopped"_qs) {
                     // Without a server the dialog has no queue to offer.
                     QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList());
@@ -304,7 +345,7 @@ private slots:
         if (queue == u"stopped"_qs) {
             auto *snack = qobject_cast<SnackBar *>(bar);
             QVERIFY(snack);
-            QCOMPARE(snack->message(), said);
+            QCOMPARE(snack->message(), said + u" in "_qs + QFileInfo(files.path()).fileName());
             QFile saved(file);
             QVERIFY(saved.open(QIODevice::ReadOnly));
             QVERIFY(test::PdfProbe(saved.readAll()).text().contains(kLine));
@@ -321,9 +362,9 @@ private slots:
             added.removeAll(id);
         QCOMPARE(added.size(), 1);
         const QString job = added.constFirst();
-        if (queue == u"paused"_qs) {
+        if (queue == u"paused"_qs || queue == u"stopped after an error"_qs) {
             // Held, not printed, until the queue is resumed.
-            QCOMPARE(server.jobs(false).size(), 1);
+            QVERIFY(server.jobs(false).contains(job));
             QCOMPARE(server.keptFiles(), keptBefore);
             QVERIFY(server.act(u"cupsenable"_qs, {kQueue}));
         }
@@ -333,6 +374,65 @@ private slots:
         const test::PdfProbe pdf(kept.readAll());
         QCOMPARE(pdf.pages(), 1);
         QVERIFY(pdf.text().contains(kLine));
+    }
+
+    // A print server that takes the connection and never answers (an office
+    // server that hangs, a local one stuck): the window goes on turning while
+    // it is asked, no dialog of the toolkit's is built, and the person is told
+    // once the program's limit has passed.
+    void silentPrintServerNeverHoldsTheWindow()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        // The window's thread asks that server from now on, as the toolkit's
+        // printing on it would.
+        const QByteArray address = "127.0.0.1:" + QByteArray::number(silent.serverPort());
+        cupsSetServer(address.constData());
+        const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
+        FakeClock clock;
+        ScopedClock useClock(clock);
+
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        LinuxPrinting printing;
+        printing.setParentWindow(&window);
+        auto outcome = std::make_shared<PrintAnswer>();
+        auto run = [](Printing &p, std::shared_ptr<PrintAnswer> o) -> QCoro::Task<void> {
+            try {
+                o->sent = co_await p.print(u"Card"_qs, paintPage);
+            } catch (const StateError &e) {
+                o->error = e.message();
+            }
+            o->done = true;
+        };
+        QElapsedTimer held;
+        held.start();
+        auto task = run(printing, outcome);
+        // Asking returns to the window at once, far within the print
+        // library's own wait of a minute.
+        QVERIFY2(held.elapsed() < 2000, qPrintable(QString::number(held.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 20000);
+        std::unique_ptr<QTcpSocket> asked(silent.nextPendingConnection());
+        QTRY_VERIFY_WITH_TIMEOUT(asked->bytesAvailable() > 0, 20000);
+
+        // While the server holds the question, a timer of the window's fires
+        // on time.
+        QElapsedTimer waited;
+        waited.start();
+        qint64 firedAfter = -1;
+        QTimer::singleShot(50, &window, [&] { firedAfter = waited.elapsed(); });
+        QTRY_VERIFY_WITH_TIMEOUT(firedAfter >= 0, 20000);
+        QVERIFY2(firedAfter < 2000, qPrintable(QString::number(firedAfter)));
+        QVERIFY(!test::openPrintDialog());
+
+        // Told as the program's limit passes, not after the print library's
+        // own wait (five seconds and more, again on each retry).
+        clock.advance(kPrintServerLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 3000);
+        QCOMPARE(outcome->error, u"The print server isn't answering"_qs);
+        QVERIFY(!outcome->sent);
+        QVERIFY(!test::openPrintDialog());
     }
 };
 

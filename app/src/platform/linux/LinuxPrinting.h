@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/FileDialogs.h"
 #include "platform/services/Printing.h"
 
 #include <QPointer>
@@ -12,7 +13,9 @@ namespace vuv {
 // printer at full page, in its own page size; cancelled, nothing is printed.
 // A queue's job is "sent" only when the print server took it: a queue that
 // refuses jobs, or a job the server refused, is a failure in words, and a
-// paused queue's job is said to wait.
+// paused or stopped queue's job is said to wait. The print server is asked
+// from a thread of its own before anything of the toolkit's printing is
+// built: one that does not answer in time never holds the window.
 class LinuxPrinting final : public Printing
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
 
     // The window the dialog belongs to; may be set after construction.
     void setParentWindow(QWidget *window) { m_window = window; }
+    // The save dialogs, whose folder "Print to File" proposes too; without
+    // them, the documents folder.
+    void setFileDialogs(FileDialogs *dialogs) { m_fileDialogs = dialogs; }
 
     // The job name comes from server data and the dialog proposes it as a
     // file name when printing to a file, so it is made safe first. Throws
@@ -30,7 +36,10 @@ public:
     void showFolder(QString filePath) override;
 
 private:
+    QString saveFolder() const;
+
     QPointer<QWidget> m_window;
+    QPointer<FileDialogs> m_fileDialogs;
 };
 
 } // namespace vuv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -12,17 +13,51 @@ struct QueueState
     // Whether it takes new jobs at all; a queue set to refuse them answers
     // every job with an error and keeps nothing.
     bool accepting = true;
-    // Stopped by its administrator: it takes jobs and holds them, printing
-    // nothing until it is resumed.
+    // Stopped, by its administrator or by the server after an error: it takes
+    // jobs and holds them, printing nothing until it is started again.
     bool paused = false;
+    // Why it stopped, in the server's own words ("The printer configuration
+    // is incorrect or the printer no longer exists."); empty when it gave
+    // none beyond "Paused", or the queue prints.
+    QString message;
 };
 
-// Asks the print server named by the environment (the desktop's own, or
-// CUPS_SERVER) for the state of `queue` (a queue's name, with or without
-// "/instance"). None when it cannot be asked: no server, no such queue, no
-// answer in a few seconds. Waits for the server: never called on the window's
-// thread.
-std::optional<QueueState> askQueueState(const QString &queue);
+// Where the print server is, as the print library finds it on the calling
+// thread (CUPS_SERVER, the user's and the system's client settings). Read on
+// the window's thread, without any network, so that a question asked from
+// another thread goes to the very server the toolkit's dialog will ask.
+struct PrintServerAddress
+{
+    QByteArray host;
+    int port = 0;
+    int encryption = 0;
+};
+// None when the print library cannot be loaded.
+std::optional<PrintServerAddress> printServerAddress();
+
+// How long the program waits for the print server before it says it is not
+// answering: long enough for a server under load.
+constexpr int kPrintServerLimitMs = 5000;
+
+enum class PrintServerAnswer {
+    // It answered with its destinations.
+    answered,
+    // Nothing listens there: the toolkit then offers printing to a file.
+    absent,
+    // It took the connection and did not answer in time.
+    silent,
+};
+
+// Asks the server at `address` for its destinations, the question the
+// toolkit's printer and dialog ask as they are built. Waits for the server:
+// never called on the window's thread.
+PrintServerAnswer askDestinations(const PrintServerAddress &address);
+
+// Asks the server at `address` for the state of `queue` (a queue's name, with
+// or without "/instance"). None when it cannot be asked: no server, no such
+// queue, no answer in time. Waits for the server: never called on the
+// window's thread.
+std::optional<QueueState> askQueueState(const PrintServerAddress &address, const QString &queue);
 
 // Why the print server did not take the document last sent to it from the
 // calling thread, in words that name `queue`; none when it took it. Reads

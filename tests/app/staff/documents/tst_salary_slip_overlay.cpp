@@ -6,6 +6,7 @@
 #include "PaintedTextCheck.h"
 #include "PdfProbe.h"
 #include "RecordingPrinting.h"
+#include "ScriptedFileDialogs.h"
 #include "SlipFixture.h"
 #include "TestServer.h"
 
@@ -26,12 +27,14 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vuv;
 using namespace vuv::staff;
 using vuv::test::RecordingPrinting;
 using vuv::test::Reply;
+using vuv::test::ScriptedFileDialogs;
 using vuv::test::TestServer;
 
 namespace {
@@ -57,6 +60,7 @@ struct Harness
     TestServer server;
     vuv::HttpClient http;
     RecordingPrinting printing;
+    ScriptedFileDialogs fileDialogs;
     std::unique_ptr<ProviderContainer> container;
     PageBehind window;
     bool done = false;
@@ -68,7 +72,8 @@ struct Harness
         if (withClient)
             api = std::make_shared<const ApiClient>(server.url(), u"t"_qs, &http);
         container = std::make_unique<ProviderContainer>(
-            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
+            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing),
+                            fileDialogsProvider.overrideWithValue(&fileDialogs)});
         window.resize(width, 800);
         window.show();
     }
@@ -216,11 +221,21 @@ private slots:
         QTest::newRow("paused queue")
             << int(RecordingPrinting::Outcome::printHeld) << u"PDF"_qs
             << u"Sent to PDF · A4. The printer PDF is paused; the job waits until it is resumed"_qs << false;
+        // Stopped by the server after an error: said as stopped, in the
+        // server's own words, not as paused.
+        QTest::newRow("stopped queue")
+            << int(RecordingPrinting::Outcome::printStopped) << u"PDF"_qs
+            << u"Sent to PDF · A4. The printer PDF has stopped: The printer configuration is incorrect or the "
+               "printer no longer exists. The job waits until the printer is started again"_qs
+            << false;
         QTest::newRow("a queue without a name")
             << int(RecordingPrinting::Outcome::print) << QString() << u"Sent to printer · A4"_qs << false;
         // No print service running: the dialog's "Print to File" is all it offers.
         QTest::newRow("printed to a file") << int(RecordingPrinting::Outcome::printToFile) << QString()
-                                           << u"Saved to Payslip_VUV_014_2025-03.pdf"_qs << false;
+                                           << u"Saved to Payslip_VUV_014_2025-03.pdf in Documents"_qs << false;
+        // Nothing to print to: said so, and the slip offered as a PDF.
+        QTest::newRow("print server not answering") << int(RecordingPrinting::Outcome::serverSilent) << QString()
+                                                    << u"The print server isn't answering"_qs << true;
         QTest::newRow("cancelled") << int(RecordingPrinting::Outcome::cancel) << QString() << QString() << false;
         QTest::newRow("failed") << int(RecordingPrinting::Outcome::fail) << QString()
                                 << u"Couldn't print: The printer is offline."_qs << true;
@@ -235,7 +250,7 @@ private slots:
         Harness h(1280);
         h.printing.outcome = RecordingPrinting::Outcome(outcome);
         h.printing.queue = queue;
-        h.printing.file = QDir::home().filePath(u"Payslip_VUV_014_2025-03.pdf"_qs);
+        h.printing.file = QDir::home().filePath(u"Documents/Payslip_VUV_014_2025-03.pdf"_qs);
         h.answer(test::sampleSlip(u"VUV/014"_qs));
         h.open();
         QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
@@ -261,6 +276,29 @@ private slots:
             QVERIFY(h.printing.foldersShown.isEmpty());
             QTest::mouseClick(open, Qt::LeftButton);
             QCOMPARE(h.printing.foldersShown, QStringList{h.printing.file});
+            return;
+        }
+        if (RecordingPrinting::Outcome(outcome) == RecordingPrinting::Outcome::serverSilent) {
+            QTRY_VERIFY(h.shownSnack());
+            const QPointer<SnackBar> told = h.shownSnack();
+            QCOMPARE(told->message(), toast);
+            QCOMPARE(told->kind(), SnackKind::error);
+            QCOMPARE(told->actionLabel(), u"Save as PDF"_qs);
+            QTemporaryDir folder;
+            const QString path = folder.filePath(u"slip.pdf"_qs);
+            h.fileDialogs.choose(path);
+            QTRY_VERIFY(told->actionButton()->isVisible());
+            QTest::mouseClick(told->actionButton(), Qt::LeftButton);
+            // The save dialog proposes the print's name; the slip is in the file.
+            QTRY_COMPARE(h.fileDialogs.calls.size(), 1);
+            QCOMPARE(h.fileDialogs.calls[0].suggestedName, u"Payslip_VUV_014_2025-03.pdf"_qs);
+            QTRY_VERIFY(h.shownSnack() && h.shownSnack() != told.data());
+            QCOMPARE(h.shownSnack()->message(), u"Saved to slip.pdf in "_qs + QFileInfo(folder.path()).fileName());
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            const test::PdfProbe pdf(saved.readAll());
+            QCOMPARE(pdf.pages(), 1);
+            QVERIFY(pdf.text().contains(u"VUV/014"_qs));
             return;
         }
         QTRY_VERIFY(h.shownToast());

@@ -3,6 +3,7 @@
 #include "PdfProbe.h"
 #include "QuietStage.h"
 #include "RecordingPrinting.h"
+#include "ScriptedFileDialogs.h"
 #include "TestServer.h"
 #include "widgets/WriteLedger.h"
 
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -67,6 +69,7 @@ struct Harness
     TestServer server;
     vuv::HttpClient http;
     RecordingPrinting printing;
+    ScriptedFileDialogs fileDialogs;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
     IdCardDesigner *designer = nullptr;
@@ -75,7 +78,8 @@ struct Harness
     {
         auto api = std::make_shared<const ApiClient>(server.url(), u"tok"_s, &http);
         container = std::make_unique<ProviderContainer>(
-            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing)});
+            QList<Override>{apiProvider.overrideWithValue(api), printingProvider.overrideWithValue(&printing),
+                            fileDialogsProvider.overrideWithValue(&fileDialogs)});
         setEmployees(employees);
         if (settingsFail)
             server.on("GET", "/api/settings", Reply::json(500, QJsonObject{{"error", "down"}}));
@@ -151,6 +155,7 @@ private slots:
     void printing_data();
     void printing();
     void printWaitsForAProfileSave();
+    void savedAsPdfWhenThePrintServerIsSilent();
     void printedPages();
     void largeCompanyBuildsNoRowWidgets();
     void choosingByPointerAndKeyboard();
@@ -284,7 +289,15 @@ void tst_IdCardDesigner::printing_data()
     QTest::newRow("one word") << u"Bob"_s << int(RecordingPrinting::Outcome::print)
                               << u"Sent Bob's card to Office_Laser"_s << false;
     QTest::newRow("printed to a file") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::printToFile)
-                                       << u"Saved to ID_EMP001.pdf"_s << false;
+                                       << u"Saved to ID_EMP001.pdf in Documents"_s << false;
+    QTest::newRow("stopped queue")
+        << u"Bob Menon"_s << int(RecordingPrinting::Outcome::printStopped)
+        << u"Sent Bob's card to Office_Laser. The printer Office_Laser has stopped: The printer configuration is "
+           "incorrect or the printer no longer exists. The job waits until the printer is started again"_s
+        << false;
+    // Said so, with the card offered as a PDF (the save is the next test's).
+    QTest::newRow("print server not answering") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::serverSilent)
+                                                << u"The print server isn't answering"_s << false;
     QTest::newRow("cancelled") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::cancel) << QString() << false;
     QTest::newRow("failed") << u"Bob Menon"_s << int(RecordingPrinting::Outcome::fail)
                             << u"Couldn't print: The printer is offline."_s << true;
@@ -347,6 +360,36 @@ void tst_IdCardDesigner::printWaitsForAProfileSave()
     writes->remove(id);
     h.designer->printButton()->click();
     QTRY_COMPARE(h.printing.jobs.size(), 1);
+}
+
+// A print server that does not answer leaves the card a press away as a PDF,
+// saved where the person says and told as a file printed to is.
+void tst_IdCardDesigner::savedAsPdfWhenThePrintServerIsSilent()
+{
+    Harness h(QJsonArray{person(u"e2"_s, u"XAL02"_s, u"Bob Menon"_s)});
+    h.printing.outcome = RecordingPrinting::Outcome::serverSilent;
+    h.show();
+    h.designer->printButton()->click();
+    QTRY_VERIFY(!h.designer->isPrinting());
+    const auto bars = h.window->findChildren<SnackBar *>();
+    QCOMPARE(bars.size(), 1);
+    const QPointer<SnackBar> told = bars.first();
+    QCOMPARE(told->message(), u"The print server isn't answering"_s);
+    QCOMPARE(told->kind(), SnackKind::error);
+    QCOMPARE(told->actionLabel(), u"Save as PDF"_s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"card.pdf"_s);
+    h.fileDialogs.choose(path);
+    QTRY_VERIFY(told->actionButton()->isVisible());
+    QTest::mouseClick(told->actionButton(), Qt::LeftButton);
+    QTRY_COMPARE(h.fileDialogs.calls.size(), 1);
+    QCOMPARE(h.fileDialogs.calls[0].suggestedName, u"ID_XAL02.pdf"_s);
+    QTRY_COMPARE(h.lastToast(), u"Saved to card.pdf in "_s + QFileInfo(folder.path()).fileName());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const PdfProbe pdf(saved.readAll());
+    QCOMPARE(pdf.pages(), 2);
+    QVERIFY(pdf.text().contains(u"XAL02"_s));
 }
 
 void tst_IdCardDesigner::printedPages()

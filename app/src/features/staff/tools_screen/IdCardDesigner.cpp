@@ -530,8 +530,11 @@ QCoro::Task<void> IdCardDesigner::print()
     if (!self)
         co_return;
     if (sent.error) {
-        const std::optional<VuvError> known = errorAs<VuvError>(sent.error);
-        toast(this, QStringLiteral("Couldn't print: ") + (known ? known->message() : staffErrorText(sent.error)), true);
+        const Employee e = *employee;
+        showPrintFailed(
+            this, sent.error, documentName(e),
+            [e, company, bloodGroup] { return buildIdCardPdf(e, company, bloodGroup); },
+            m_container ? m_container->read(fileDialogsProvider) : nullptr, printing);
     } else if (const std::optional<PrintedTo> &to = *sent.value) {
         // A cancelled dialog sent nothing, so it earns no success message.
         showPrinted(this, *to,

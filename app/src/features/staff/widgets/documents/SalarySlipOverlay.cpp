@@ -274,6 +274,11 @@ QCoro::Task<void> SlipOverlay::load(std::shared_ptr<const ApiClient> api, QCoro:
     relayout();
 }
 
+void SlipOverlay::setFileDialogs(FileDialogs *dialogs)
+{
+    m_fileDialogs = dialogs;
+}
+
 QCoro::Task<void> SlipOverlay::print()
 {
     if (!m_slip)
@@ -294,10 +299,9 @@ QCoro::Task<void> SlipOverlay::print()
     if (!self || !self->isShown())
         co_return;
     if (sent.error) {
-        // Our own reasons (no printer service, unreadable fonts) are worth
-        // reading; anything else gets the console's usual sentence.
-        const std::optional<VuvError> known = errorAs<VuvError>(sent.error);
-        toast(self, QStringLiteral("Couldn't print: ") + (known ? known->message() : staffErrorText(sent.error)), true);
+        const QString name = QStringLiteral("Payslip_") + slip.employee.code + u'_' + slip.yearMonth + u".pdf"_qs;
+        showPrintFailed(
+            self, sent.error, name, [slip] { return buildSlipsPdf({slip}); }, m_fileDialogs, printing);
     } else if (const std::optional<PrintedTo> &to = *sent.value) {
         showPrinted(self, *to,
                     to->name.isEmpty() ? QStringLiteral("Sent to printer · A4")
@@ -412,6 +416,7 @@ QCoro::Task<void> showSalarySlip(QWidget *context, ProviderContainer &container,
     Printing *printing = container.read(printingProvider);
     QCoro::Task<Payslip> fetch = api->payslipFor(monthKey, employeeId);
     auto *overlay = new SlipOverlay(api, std::move(fetch), printing);
+    overlay->setFileDialogs(container.read(fileDialogsProvider));
     OverlayRoute *route = OverlayHost::of(context)->push(overlay, OverlayRoute::Placement::fill, {}, 0,
                                                          OverlayEntry{.durationMs = 200, .startScale = 1});
     route->setScrimColor(kBarrier);

@@ -15,6 +15,7 @@ class QAbstractButton;
 namespace vuv {
 class AnimatedValue;
 class ApiClient;
+class FileDialogs;
 class OverlayRoute;
 class Printing;
 class ProviderContainer;
@@ -48,6 +49,9 @@ public:
 
     // The route it is shown in; closing it closes the overlay.
     void setRoute(OverlayRoute *route);
+    // The save dialog that takes the slip as a PDF when the print server
+    // does not answer.
+    void setFileDialogs(FileDialogs *dialogs);
 
     bool isLoading() const { return !m_slip && !m_error; }
     const std::optional<Payslip> &slip() const { return m_slip; }
@@ -86,6 +90,7 @@ private:
     SalarySlipPage *m_page = nullptr;
     AnimatedValue *m_enter;
     QPointer<Printing> m_printing;
+    QPointer<FileDialogs> m_fileDialogs;
     QPointer<OverlayRoute> m_route;
     std::optional<Payslip> m_slip;
     std::exception_ptr m_error;
