@@ -90,10 +90,6 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
     m_subtitle->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // A long title is cut at a narrow width; the subtitle (the month, its
-    // days, the counts) takes a second line instead, and the band grows.
-    m_subtitle->setWordWrap(true);
-    m_subtitle->installEventFilter(this);
 
     auto *row = new QHBoxLayout(m_header);
     row->setSpacing(0);
@@ -147,7 +143,6 @@ void HrPage::setSubtitle(const QString &subtitle)
 {
     m_options.subtitle = subtitle;
     m_subtitle->setText(subtitle);
-    relayout();
 }
 
 void HrPage::setBody(QWidget *body)
@@ -203,11 +198,7 @@ int HrPage::headerHeight() const
     const bool phone = isPhoneWidth(windowWidth());
     // The title over the subtitle with a little air: more than the designed
     // band only at a larger desktop text.
-    const qreal subtitle =
-        m_subtitle->width() > 0 && !m_subtitle->text().isEmpty()
-            ? std::max<qreal>(m_subtitle->heightForWidth(m_subtitle->width()), m_subtitle->textStyle().lineHeight())
-            : m_subtitle->textStyle().lineHeight();
-    const qreal lines = hrPageTitleStyle(phone).lineHeight() + subtitle;
+    const qreal lines = hrPageTitleStyle(phone).lineHeight() + m_subtitle->textStyle().lineHeight();
     return std::max(phone ? 64 : 72, int(std::ceil(lines)) + 2 * 8);
 }
 
@@ -322,7 +313,7 @@ void HrPage::holdFocusIfAdrift()
 
 bool HrPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_window || watched == m_subtitle) && event->type() == QEvent::Resize)
+    if (watched == m_window && event->type() == QEvent::Resize)
         relayout();
     if (watched == m_overlay && event->type() == QEvent::LayoutRequest)
         placeOverlay();
