@@ -7,6 +7,8 @@
 
 #include "features/shell/NavItem.h"
 #include "features/shell/Sidebar.h"
+#include "features/staff/inbox/PhoneReview.h"
+#include "features/staff/widgets/HrField.h"
 #include "platform/router/PageFocus.h"
 #include "theme/Fonts.h"
 
@@ -54,16 +56,20 @@ void tst_KeyboardStaff::busyReviewKeepsTheFocus_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("button");
-    QTest::newRow("desktop: the header's button") << 1280 << u"Mark reviewed"_s;
-    QTest::newRow("phone: the bar at the foot") << 360 << u"Reviewed"_s;
+    QTest::addColumn<bool>("toComment"); // the focus waits in the comment field
+    QTest::newRow("desktop: the header's button") << 1280 << u"Mark reviewed"_s << false;
+    QTest::newRow("phone: the bar at the foot") << 360 << u"Reviewed"_s << true;
 }
 
 // The review pressed by the keyboard while the server has not answered: the
-// focus stays on it, busy, and Tab and Shift+Tab come back to it.
+// focus stays on it, busy, and Tab and Shift+Tab come back to it. On the
+// phone its button sits beside the comment field, and the focus waits there
+// (as after Send) so the keys typed next are kept.
 void tst_KeyboardStaff::busyReviewKeepsTheFocus()
 {
     QFETCH(int, width);
     QFETCH(QString, button);
+    QFETCH(bool, toComment);
     StaffConsole console;
     Reply held = Reply::json(200, QJsonObject());
     held.delayMs = 3600 * 1000;
@@ -79,7 +85,14 @@ void tst_KeyboardStaff::busyReviewKeepsTheFocus()
             QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name) == button)
             review = b;
     QVERIFY(review);
-    const QStringList faults = pressWhileBusy(review, [&] { console.settle(); });
+    QWidget *comment = nullptr;
+    if (toComment) {
+        auto *phone = console.window.findChild<staff::PhoneReview *>();
+        QVERIFY(phone);
+        comment = phone->field()->lineEdit();
+    }
+    const QStringList faults = pressWhileBusy(
+        review, [&] { console.settle(); }, comment);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QCOMPARE(console.h.server.requestCount("POST", u"/api/reports/41/review"_s), 1);
 }

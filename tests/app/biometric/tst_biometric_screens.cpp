@@ -253,7 +253,6 @@ void tst_BiometricScreens::lockScreenOverPage()
     // It asks as soon as it is shown; the scan is refused.
     QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
     QVERIFY(lock->isBusy());
-    QVERIFY(!lock->passwordButton()->isEnabled());
     p.reader.answer(BiometricOutcome::Failure);
     QTRY_VERIFY(!lock->isBusy());
     QVERIFY(p.lockScreen());
@@ -455,11 +454,13 @@ void tst_BiometricScreens::passwordInstead_data()
     QTest::addColumn<bool>("keychainRefuses");
     QTest::addColumn<bool>("staff"); // locked over the console, else over Today
     QTest::addColumn<int>("width");
-    QTest::newRow("signed out") << false << false << 900;
-    QTest::newRow("signed out, phone width") << false << false << 360;
-    QTest::newRow("staff signed out, phone width") << false << true << 360;
-    QTest::newRow("staff signed out, desktop width") << false << true << 1280;
-    QTest::newRow("keychain keeps the session") << true << false << 900;
+    QTest::addColumn<bool>("duringScan"); // pressed while the reader waits for a finger
+    QTest::newRow("signed out") << false << false << 900 << false;
+    QTest::newRow("signed out, phone width") << false << false << 360 << false;
+    QTest::newRow("staff signed out, phone width") << false << true << 360 << false;
+    QTest::newRow("staff signed out, desktop width") << false << true << 1280 << false;
+    QTest::newRow("keychain keeps the session") << true << false << 900 << false;
+    QTest::newRow("during the scan: it is given up first") << false << false << 900 << true;
 }
 
 void tst_BiometricScreens::passwordInstead()
@@ -467,12 +468,20 @@ void tst_BiometricScreens::passwordInstead()
     QFETCH(bool, keychainRefuses);
     QFETCH(bool, staff);
     QFETCH(int, width);
+    QFETCH(bool, duringScan);
     Program p(u"on"_qs, staff ? Account{u"u2"_qs, u"meera"_qs, u"Meera Iyer"_qs, Role::hr, {}} : asha());
     QVERIFY(p.start());
     p.window.resize(width, 640);
     QTRY_VERIFY(p.lockScreen());
     QTRY_VERIFY(p.reader.isWaiting());
-    p.reader.answer(BiometricOutcome::Cancelled);
+    if (duringScan) {
+        // The way out is there, and read as usable, while the reader waits.
+        QVERIFY(p.lockScreen()->isBusy());
+        QVERIFY(p.lockScreen()->passwordButton()->isEnabled());
+        QVERIFY(!QAccessible::queryAccessibleInterface(p.lockScreen()->passwordButton())->state().disabled);
+    } else {
+        p.reader.answer(BiometricOutcome::Cancelled);
+    }
     QTRY_VERIFY(p.lockScreen()->passwordButton()->isEnabled());
     if (keychainRefuses)
         p.storage.failWith(u"The keyring is locked."_qs, SessionStore::kToken);

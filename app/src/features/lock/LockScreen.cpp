@@ -66,6 +66,17 @@ LockScreen::LockScreen(ProviderContainer &container, QWidget *parent)
 
     m_unlock->setIcon(kOpenLock);
     m_unlock->setOnPressed([this] { runDetached(this, m_withoutReader ? usePassword() : unlock()); });
+    // A way out also while the reader waits for a finger: the scan is given
+    // up first, then the password is asked for.
+    m_password->setOnPressed([this] {
+        ProviderContainer *providers = this->container();
+        if (!isBusy() || !providers) {
+            runDetached(this, usePassword());
+            return;
+        }
+        m_passwordAfterScan = true;
+        providers->read(biometricServiceProvider)->cancel();
+    });
     busyChanged(false);
 
     // A reader can go while the program runs (unplugged, its service
@@ -115,8 +126,10 @@ QString LockScreen::noReaderLine() const
 void LockScreen::busyChanged(bool busy)
 {
     m_unlock->setLoading(busy);
-    // A control without an action is disabled (and out of the focus chain).
-    m_password->setOnPressed(busy ? std::function<void()>() : [this] { runDetached(this, usePassword()); });
+    // Once the scan given up has let go, on a later turn.
+    if (!busy && std::exchange(m_passwordAfterScan, false))
+        QMetaObject::invokeMethod(
+            this, [this] { runDetached(this, usePassword()); }, Qt::QueuedConnection);
 }
 
 void LockScreen::showEvent(QShowEvent *event)

@@ -51,6 +51,8 @@ private:
     VuvLabel *m_noReader;
     bool m_askedOnShow = false;
     bool m_withoutReader = false;
+    // "Sign in with password instead" was pressed during a scan.
+    bool m_passwordAfterScan = false;
 };
 
 } // namespace vuv

@@ -74,6 +74,8 @@ private slots:
     void phoneEnterPostsComment();
     void phoneChipsScrollSideways();
     void switchesAcross600();
+    void widthChangeKeepsReply_data();
+    void widthChangeKeepsReply();
     void deepLinkBack();
     void render();
 };
@@ -130,23 +132,43 @@ void tst_StaffReport::phoneReviewed_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QJsonValue>("body");
-    QTest::newRow("empty field: no note") << QString() << QJsonValue(QJsonObject());
+    QTest::addColumn<bool>("byKeys"); // pressed with Space, then typed on at once
+    QTest::newRow("empty field: no note") << QString() << QJsonValue(QJsonObject()) << false;
     QTest::newRow("the field is the note")
-        << u"  Good, add the events  "_s << QJsonValue(QJsonObject{{"note", "Good, add the events"}});
+        << u"  Good, add the events  "_s << QJsonValue(QJsonObject{{"note", "Good, add the events"}}) << false;
+    QTest::newRow("by keys: what is typed next reaches the field") << QString() << QJsonValue(QJsonObject()) << true;
 }
 
 void tst_StaffReport::phoneReviewed()
 {
     QFETCH(QString, typed);
     QFETCH(QJsonValue, body);
+    QFETCH(bool, byKeys);
     InboxHarness h;
     PhoneReview *phone = showPhone(h, u"sent_back"_s);
+    h.window.resize(360, 800);
+    phone->parentWidget()->resize(360, 800);
+    h.settle();
+    QCOMPARE(phone->width(), 360);
     h.server.on("POST", reportPath(5, u"/review"_s), reportReply(phoneReport(u"reviewed"_s)));
     h.server.on("GET", reportPath(5), reportReply(phoneReport(u"reviewed"_s)));
     phone->field()->setText(typed);
-    QTest::mouseClick(phone->mainButton(), Qt::LeftButton);
+    if (byKeys) {
+        phone->mainButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(phone->mainButton(), Qt::Key_Space);
+    } else {
+        QTest::mouseClick(phone->mainButton(), Qt::LeftButton);
+    }
     QCOMPARE(h.haptics.count(HapticKind::Medium), 1);
     QVERIFY(phone->isBusy());
+    const QString after = byKeys ? u"Thanks"_s : QString();
+    if (byKeys) {
+        // The busy button takes no keys: they go where the focus is now.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, after);
+        QCOMPARE(phone->field()->text(), after);
+    }
     QTRY_VERIFY(!phone->isBusy());
     QCOMPARE(h.countOf("POST", u"/api/reports/5/review"_s), 1);
     QCOMPARE(h.countOf("POST", u"/api/reports/5/comments"_s), 0);
@@ -154,7 +176,7 @@ void tst_StaffReport::phoneReviewed()
         if (r.method == "POST")
             QCOMPARE(r.json(), body);
     }
-    QCOMPARE(phone->field()->text(), QString());
+    QCOMPARE(phone->field()->text(), after);
     QCOMPARE(h.toastText(), u"Marked reviewed · Asha's plant gets watered"_s);
     QTRY_COMPARE(phone->mainButton()->label(), u"Send"_s);
 }
@@ -216,6 +238,49 @@ void tst_StaffReport::switchesAcross600()
     QCOMPARE(StaffReportScreen::titleFor(std::nullopt), u"Report"_s);
     QCOMPARE(StaffReportScreen::subtitleFor(DprReport::fromJson(phoneReport(u"submitted"_s))),
              u"DPR Reports · Wed, 5 Mar 2025"_s);
+}
+
+void tst_StaffReport::widthChangeKeepsReply_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("1280 to 360") << 1280 << 360;
+    QTest::newRow("360 to 1280") << 360 << 1280;
+}
+
+// A reply half typed survives the change of layout: its words, the place the
+// caret stood and the focus, so the next key goes on where the last one went.
+void tst_StaffReport::widthChangeKeepsReply()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    InboxHarness h;
+    h.server.on("GET", reportPath(5), reportReply(phoneReport(u"submitted"_s)));
+    auto *screen = new StaffReportScreen(5, h.container.get());
+    h.show(screen, from, 800);
+    const auto field = [screen]() -> HrField * {
+        if (screen->isPhoneView())
+            return screen->phone()->report() ? screen->phone()->field() : nullptr;
+        return screen->pane() && screen->pane()->view() ? screen->pane()->view()->composer()->field() : nullptr;
+    };
+    QTRY_VERIFY(field());
+    QVERIFY(field()->isVisible());
+    field()->editor()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), field()->editor());
+    QTest::keyClicks(field()->editor(), u"Good work, add the list"_s);
+    QTest::keyClick(field()->editor(), Qt::Key_Left);
+    QTest::keyClick(field()->editor(), Qt::Key_Left);
+
+    h.window.resize(to, 800);
+    screen->resize(to, 800);
+    h.settle();
+    QCOMPARE(screen->isPhoneView(), to < 600);
+    QTRY_VERIFY(field() && field()->isVisible());
+    QCOMPARE(field()->text(), u"Good work, add the list"_s);
+    QCOMPARE(QApplication::focusWidget(), field()->editor());
+    // Typing goes on at the caret, two letters from the end.
+    QTest::keyClicks(QApplication::focusWidget(), u"!!"_s);
+    QCOMPARE(field()->text(), u"Good work, add the li!!st"_s);
 }
 
 void tst_StaffReport::deepLinkBack()

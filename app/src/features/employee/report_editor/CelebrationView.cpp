@@ -1,28 +1,21 @@
 #include "features/employee/report_editor/CelebrationView.h"
 
-#include "dates/Dates.h"
-#include "features/employee/garden/Flower.h"
-#include "features/employee/garden/Petals.h"
 #include "features/employee/garden_art/Ambience.h"
-#include "features/employee/garden_art/FlowerDot.h"
-#include "features/employee/garden_art/GardenPlant.h"
 #include "features/employee/garden_art/Revov.h"
-#include "features/employee/garden_art/SpeechBubble.h"
+#include "features/employee/report_editor/CelebrationStage.h"
+#include "features/employee/report_editor/CelebrationTexts.h"
 #include "features/employee/report_editor/SeedPacketCard.h"
 #include "features/employee/widgets/EmployeeText.h"
 #include "features/employee/widgets/HeadingLabel.h"
 #include "features/employee/widgets/OffsetLayout.h"
 #include "features/employee/widgets/TintButton.h"
 #include "platform/accessibility/Accessibility.h"
-#include "platform/clock/Clock.h"
 #include "platform/haptics/Haptics.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 #include "ui/AmbientLoop.h"
-#include "ui/Outset.h"
 #include "ui/VuvButton.h"
-#include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 #include "widgets/ScrollingPage.h"
 
@@ -41,51 +34,17 @@ namespace vuv::employee {
 
 namespace {
 
-constexpr char32_t kQueuedGlyph = 0xEA0A;
-constexpr char32_t kFiledGlyph = 0xF0BE;
-constexpr char32_t kCelebrationViewCheckGlyph = 0xE668;
-constexpr char32_t kFlameGlyph = 0xEF55;
-constexpr char32_t kHeartGlyph = 0xE87E;
 constexpr char32_t kArrowGlyph = 0xE5C8;
-constexpr QSize kStage{340, 236};
 constexpr int kGardenSide = 18;
-constexpr QPoint kMascotAt{202, 68}; // the canvas's top-left: right 26, bottom 36
-constexpr int kHeartLoopMs = 1600;
-constexpr int kHeartRoom = 120;   // the hearts rise above the stage
-constexpr int kBubbleWidth = 160; // at the desktop's normal text
-constexpr int kBubbleGap = 4;     // between the bubble and the bird: its focus ring's reach
+constexpr int kHeartLoopMs = CelebrationStage::kHeartLoopMs;
 
 QEasingCurve hopCurve()
 {
     return cubicEasing(0.3, 1.4, 0.5, 1.0);
 }
-QEasingCurve springCurve()
-{
-    return cubicEasing(0.3, 1.6, 0.5, 1.0);
-}
 QEasingCurve easeInOut()
 {
     return cubicEasing(0.42, 0.0, 0.58, 1.0);
-}
-QEasingCurve emphasizedAccelerate()
-{
-    return cubicEasing(0.3, 0.0, 0.8, 0.15);
-}
-
-struct HeartLook
-{
-    QColor color;
-    qreal size;
-    qreal drift;
-    int startMs;
-    qreal x;
-};
-const std::array<HeartLook, 3> &hearts()
-{
-    static const std::array<HeartLook, 3> looks{HeartLook{QColor(0xFFE36AA8), 18, -18, 900, 20},
-                                                HeartLook{QColor(0xFFE0343F), 22, 10, 1300, 60},
-                                                HeartLook{QColor(0xFFFFB13B), 16, 20, 1700, 80}};
-    return looks;
 }
 
 } // namespace
@@ -110,427 +69,6 @@ public:
 private:
     OffsetLayout *m_layout;
     QGraphicsOpacityEffect *m_effect;
-};
-
-// The filed line in a small pill over the title. At a larger desktop text
-// the line may not fit the window's width: it goes on over a second line and
-// the pill grows with it rather than cutting the time.
-class FiledPill : public QWidget
-{
-public:
-    FiledPill(bool queued, const QString &line) : m_queued(queued), m_line(line)
-    {
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    // It takes the width of the column and stands centred in it: a layout
-    // that centres a widget sizes it by its hint, not by the lines it takes
-    // at the width it is given.
-    QSize sizeHint() const override
-    {
-        const int width = oneLineWidth();
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return {0, kHeight}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        const qreal room = std::min(width, oneLineWidth()) - kLead - kTrail;
-        const qreal text = TextBlock::measure(m_line, style(), std::max(1.0, room), true).height();
-        return std::max(kHeight, int(std::ceil(text)) + 2 * kPad);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const StateColors &done = theme().vuv().status(TaskStatus::completed);
-        const int w = std::min(width(), oneLineWidth());
-        const QRectF pill((width() - w) / 2, 0, w, height());
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme().isDark() ? done.fill : QColor(Qt::white));
-        p.drawRoundedRect(pill, kHeight / 2.0, kHeight / 2.0);
-        VuvIcon::paint(p, QRectF(pill.left() + 12, (height() - 17) / 2.0, 17, 17),
-                       m_queued ? kQueuedGlyph : kFiledGlyph, 17, done.fg, true);
-        TextBlock::paint(p, QRectF(pill.left() + kLead, 0, w - kLead - kTrail, height()), m_line, style(), done.fg,
-                         true, Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-private:
-    static constexpr int kHeight = 28;
-    static constexpr int kPad = 5;     // above and below a wrapped line
-    static constexpr qreal kLead = 34; // 12, the glyph's 17 and 5
-    static constexpr qreal kTrail = 12;
-    static TextStyle style() { return vuvText(12.5, {.weight = 700}); }
-    int oneLineWidth() const
-    {
-        return int(std::ceil(kLead + TextBlock::measure(m_line, style(), 1e6, false).width() + kTrail)) + 2;
-    }
-    bool m_queued;
-    QString m_line;
-};
-
-// The streak after filing, its number rolling over from the old one. Its
-// parts are measured: a streak of three figures, or a larger desktop text,
-// widens (and heightens) the pill instead of cutting a word.
-class StreakPill : public QWidget
-{
-public:
-    StreakPill(const CelebrationView *view, int before, int after) : m_view(view), m_before(before), m_after(after)
-    {
-        setAccessibleName(QStringLiteral("%1 day streak, plus one word").arg(after));
-        setObjectName(QStringLiteral("streakPill"));
-        followTheme(this);
-        fitHeight();
-        connect(&theme(), &Theme::changed, this, [this] {
-            updateShadow();
-            fitHeight();
-        });
-    }
-    QSize sizeHint() const override { return {std::max(kDesignWidth, oneRowWidth()), height()}; }
-    QSize minimumSizeHint() const override
-    {
-        const qreal words = std::max(textWidth(kLabel, labelStyle()), textWidth(kWord, wordStyle()));
-        return {int(std::ceil(kLead + numberWidth() + 6 + words + 16)), height()};
-    }
-
-    // The light theme's soft violet shadow under the pill; none in the dark.
-    static ShadowLevel lightShadow()
-    {
-        return ShadowLevel{BoxShadow{withAlpha(QColor(0xFF2A1F7A), 0.3), QPointF(0, 12), 24, -12}};
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::ParentChange)
-            updateShadow();
-        return handled;
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        fitHeight();
-    }
-
-    void updateShadow()
-    {
-        // The shadow falls outside the pill: a sibling underneath paints it.
-        if (!parentWidget())
-            return;
-        if (!m_shadow)
-            m_shadow = new Outset(this);
-        m_shadow->setShadows(theme().isDark() ? QList<Outset::Layer>{} : QList<Outset::Layer>{{lightShadow(), 1}},
-                             Corners(22));
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto &c = theme().colors();
-        const bool dark = theme().isDark();
-        const qreal middle = height() / 2.0;
-        p.setPen(Qt::NoPen);
-        p.setBrush(dark ? c.surfaceContainerHigh : QColor(Qt::white));
-        p.drawRoundedRect(rect(), 22, 22);
-        qreal x = 16;
-        VuvIcon::paint(p, QRectF(x, middle - 10, 20, 20), kFlameGlyph, 20,
-                       dark ? theme().vuv().accent() : QColor(0xFFE9821A), true);
-        x = kLead;
-        const TextStyle number = numberStyle();
-        const qreal boxHeight = numberHeight();
-        const QRectF box(x, middle - boxHeight / 2, numberWidth(), boxHeight);
-        p.save();
-        p.setClipRect(box);
-        const qreal ms = m_view->ms();
-        if (m_after != m_before) {
-            const qreal a = CelebrationView::window(ms, 1700, 300, emphasizedAccelerate());
-            const qreal b = CelebrationView::window(ms, 1800, 400, springCurve());
-            if (!m_view->isReduced() && a < 1) {
-                p.setOpacity(1 - a);
-                TextBlock::paint(p, box.translated(0, -1.1 * box.height() * a), QString::number(m_before), number,
-                                 c.onSurface, false, Qt::AlignCenter);
-            }
-            const qreal in = m_view->isReduced() ? 1 : b;
-            p.setOpacity(std::clamp(in, 0.0, 1.0));
-            TextBlock::paint(p, box.translated(0, 1.1 * box.height() * (1 - in)), QString::number(m_after), number,
-                             c.onSurface, false, Qt::AlignCenter);
-        } else {
-            TextBlock::paint(p, box, QString::number(m_after), number, c.onSurface, false, Qt::AlignCenter);
-        }
-        p.restore();
-        x += box.width() + 6;
-        const qreal w = textWidth(kLabel, labelStyle());
-        if (stacked()) {
-            // Too narrow for one row: "+1 word" under "day streak".
-            const qreal label = labelStyle().lineHeight();
-            const qreal top = middle - (label + wordStyle().lineHeight()) / 2;
-            TextBlock::paint(p, QRectF(x, top, width() - x - 12, label), kLabel, labelStyle(), c.onSurface, false,
-                             Qt::AlignLeft | Qt::AlignVCenter);
-            TextBlock::paint(p, QRectF(x, top + label, width() - x - 12, wordStyle().lineHeight()), kWord, wordStyle(),
-                             c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
-            return;
-        }
-        TextBlock::paint(p, QRectF(x, 0, w + 2, height()), kLabel, labelStyle(), c.onSurface, false,
-                         Qt::AlignLeft | Qt::AlignVCenter);
-        x += w + 8;
-        p.fillRect(QRectF(x, middle - 9, 1, 18), c.outlineVariant);
-        x += 9;
-        TextBlock::paint(p, QRectF(x, 0, width() - x - 12, height()), kWord, wordStyle(), c.onSurfaceVariant, false,
-                         Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-private:
-    static constexpr int kDesignWidth = 255; // at the desktop's normal text, for a streak of two figures
-    static constexpr qreal kLead = 44;       // 16, the flame's 20 and 8
-    static inline const QString kLabel = QStringLiteral("day streak");
-    static inline const QString kWord = QStringLiteral("+1 word");
-    static TextStyle numberStyle() { return vuvText(18, {.weight = 800, .tabularFigures = true}); }
-    static TextStyle labelStyle() { return vuvText(14, {.weight = 700}); }
-    static TextStyle wordStyle() { return vuvText(13, {.weight = 600}); }
-    static qreal textWidth(const QString &text, const TextStyle &style)
-    {
-        return TextBlock::measure(text, style, 1e6, false).width();
-    }
-    // The number's box: both numbers side by side in it never, one after the
-    // other; wide enough for the longer, with a little air.
-    qreal numberWidth() const
-    {
-        const QString longer = QString::number(std::max(m_before, m_after));
-        return std::max(30.0, std::ceil(textWidth(longer, numberStyle())) + 4);
-    }
-    static qreal numberHeight() { return std::max(24.0, std::ceil(numberStyle().lineHeight())); }
-    int oneRowWidth() const
-    {
-        return int(std::ceil(kLead + numberWidth() + 6 + textWidth(kLabel, labelStyle()) + 8 + 1 + 8 +
-                             textWidth(kWord, wordStyle()) + 16));
-    }
-    // Laid out before its first layout at its hint; later as wide as it is.
-    bool stacked() const { return testAttribute(Qt::WA_Resized) && width() < oneRowWidth(); }
-    void fitHeight()
-    {
-        const qreal words = stacked() ? labelStyle().lineHeight() + wordStyle().lineHeight()
-                                      : std::max(labelStyle().lineHeight(), wordStyle().lineHeight());
-        const int height = std::max(44, int(std::ceil(std::max(numberHeight(), words))) + 2 * 10);
-        if (height != this->height() || minimumHeight() != height) {
-            setFixedHeight(height);
-            updateGeometry();
-        }
-    }
-
-    const CelebrationView *m_view;
-    int m_before;
-    int m_after;
-    QPointer<Outset> m_shadow;
-};
-
-// The plain look's badge: a disc that pops in.
-class PopBadge : public QWidget
-{
-public:
-    PopBadge(const CelebrationView *view, bool queued) : m_view(view), m_queued(queued)
-    {
-        setFixedSize(124, 124);
-        followTheme(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const auto &c = theme().colors();
-        const qreal scale =
-            m_view->isReduced() ? 1 : CelebrationView::popCurve(CelebrationView::window(m_view->ms(), 0, 500));
-        scaleAbout(p, rect().center() + QPointF(0.5, 0.5), scale);
-        const QRectF disc(14, 14, 96, 96);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c.primaryContainer);
-        p.drawEllipse(disc.adjusted(-12, -12, 12, 12));
-        p.setBrush(c.primary);
-        p.drawEllipse(disc);
-        VuvIcon::paint(p, disc, m_queued ? kQueuedGlyph : kCelebrationViewCheckGlyph, 56, c.onPrimary, false, 700);
-    }
-
-private:
-    const CelebrationView *m_view;
-    bool m_queued;
-};
-
-// The stage of the garden look: the plant with the opening bloom, the perch,
-// the mascot with its hops and hearts, and its speech bubble.
-class CelebrationStage : public QWidget
-{
-public:
-    CelebrationStage(CelebrationView *view, const CelebrationInputs &inputs) : m_view(view)
-    {
-        const auto date = parseDay(inputs.data.date);
-        const Flower &flower = Flower::ofMonth((date ? *date : Clock::instance().today()).month());
-        m_plant =
-            new GardenPlant(flower, {.head = BudState::none, .potLabel = inputs.data.firstName, .sway = true}, this);
-        m_plant->setHeadPainter([this, flower](QPainter &p) { paintHead(p, flower); });
-        m_perch = new Perch(150, this);
-        m_hearts = new QWidget(this);
-        m_hearts->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_hearts->installEventFilter(this);
-        const std::optional<Cosmetic> cap = inputs.equipped && Cosmetic::byId(*inputs.equipped)
-                                                ? std::optional(*Cosmetic::byId(*inputs.equipped))
-                                                : std::nullopt;
-        m_mascot = new TappableRevov(
-            RevovMood::happy, cap, [this] { m_view->tapMascot(); }, false, inputs.pet, this);
-        m_hearts->raise();
-        m_bubble = new SpeechBubble({}, kBubbleWidth, this);
-        m_bubble->hide();
-        place();
-    }
-    TappableRevov *mascot() const { return m_mascot; }
-    // The whole scene at `zoom` times its size (never more than 1), for a
-    // window too narrow for it; the speech bubble keeps its size.
-    void setZoom(qreal zoom)
-    {
-        zoom = std::clamp(zoom, 0.1, 1.0);
-        if (zoom == m_zoom)
-            return;
-        m_zoom = zoom;
-        place();
-    }
-    qreal zoom() const { return m_zoom; }
-    void setCap(const std::optional<QString> &equipped)
-    {
-        const Cosmetic *cap = equipped ? Cosmetic::byId(*equipped) : nullptr;
-        m_mascot->art().setCap(cap ? std::optional(*cap) : std::nullopt);
-    }
-    void setSway(bool sway) { m_plant->setSway(sway); }
-    void showLine(const QString &line)
-    {
-        m_bubble->setText(line);
-        m_bubble->adjustSize();
-        placeBubble();
-        m_bubble->show();
-        m_bubble->raise();
-        m_mascot->setLabel(line);
-    }
-    QWidget *heartLayer() const { return m_hearts; }
-    void tick()
-    {
-        const CelebrationView::Hop hop =
-            m_view->isReduced() ? CelebrationView::Hop{} : CelebrationView::hopAt(m_view->ms());
-        m_mascot->placeCanvasAt(at(QPointF(kMascotAt) - QPointF(0, hop.lift)));
-        m_mascot->setStretch(hop.sx, hop.sy);
-        m_plant->update();
-        m_hearts->update();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_hearts && event->type() == QEvent::Paint) {
-            paintHearts();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    // Where a point of the scene lands: scaled, and below the room the
-    // bubble takes above the bird.
-    QPoint at(QPointF point) const { return (point * m_zoom).toPoint() + QPoint(0, m_top); }
-    void place()
-    {
-        setFixedSize((QSizeF(kStage) * m_zoom).toSize() + QSize(0, m_top));
-        for (ArtWidget *art : {static_cast<ArtWidget *>(m_plant), static_cast<ArtWidget *>(m_perch)})
-            art->setZoom(m_zoom);
-        m_mascot->setZoom(m_zoom);
-        m_plant->placeCanvasAt(at(QPointF(14, kStage.height() - GardenPlant::kCanvas.height())));
-        m_perch->placeCanvasAt(at(QPointF(kStage.width() - 4 - 150, kStage.height() - 30 - 8)));
-        m_hearts->setGeometry(QRect(at(QPointF(0, -kHeartRoom)),
-                                    (QSizeF(kStage.width(), kStage.height() + kHeartRoom) * m_zoom).toSize()));
-        tick();
-        placeBubble();
-    }
-    // The bubble at the top right, as wide as 160 px times the desktop's text
-    // size allows; where it would reach the bird, the stage adds the room it
-    // lacks at its top and the scene moves down by it.
-    void placeBubble()
-    {
-        const int stageWidth = int(kStage.width() * m_zoom);
-        m_bubble->setMaxWidth(std::max(1, std::min(stageWidth, int(std::lround(kBubbleWidth * textScale())))));
-        const int clear = int(kMascotAt.y() * m_zoom) - kBubbleGap;
-        const int top = m_bubble->text().isEmpty() ? 0 : std::max(0, m_bubble->height() - clear);
-        if (top != m_top) {
-            m_top = top;
-            place();
-            return;
-        }
-        m_bubble->move(width() - m_bubble->width(), 0);
-    }
-
-    void paintHead(QPainter &p, const Flower &flower) const
-    {
-        const bool reduced = m_view->isReduced();
-        const qreal ms = m_view->ms();
-        const bool dark = theme().isDark();
-        const qreal budOpacity = reduced ? 0 : 1 - CelebrationView::window(ms, 400, 200);
-        if (budOpacity > 0) {
-            p.save();
-            p.setOpacity(budOpacity);
-            paintBudShape(p, QPointF(10, 6), dark);
-            p.restore();
-        }
-        const qreal grow = reduced ? 1 : CelebrationView::growCurve(CelebrationView::window(ms, 450, 800));
-        if (grow > 0) {
-            p.save();
-            scaleAbout(p, QPointF(17, 17), grow);
-            paintFlowerDot(p, QRectF(0, 0, 34, 34), flower, 8, std::nullopt, dark);
-            p.restore();
-        }
-        if (!reduced) {
-            p.save();
-            p.translate(17, 17);
-            PetalPainter(ms).paint(p);
-            p.restore();
-        }
-    }
-
-    void paintHearts()
-    {
-        if (m_view->isReduced())
-            return;
-        QPainter p(m_hearts);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(m_zoom, m_zoom);
-        const qreal total = m_view->property("elapsedTotal").toReal();
-        const QPointF origin(0, kHeartRoom); // the stage's top-left inside the heart layer
-        for (const HeartLook &heart : hearts()) {
-            if (total < heart.startMs)
-                continue;
-            const qreal v = std::fmod(total - heart.startMs, kHeartLoopMs) / kHeartLoopMs;
-            const qreal e = easeOut().valueForProgress(v);
-            const qreal opacity = v < 0.2 ? v / 0.2 : 1 - (v - 0.2) / 0.8;
-            const QPointF topLeft = origin + QPointF(202 + heart.x + heart.drift * e, 98 - 110 * e);
-            const QRectF box(topLeft, QSizeF(heart.size, heart.size));
-            p.save();
-            p.setOpacity(std::clamp(opacity, 0.0, 1.0));
-            scaleAbout(p, box.center(), 0.4 + 0.7 * e);
-            VuvIcon::paint(p, box, kHeartGlyph, heart.size, heart.color, true);
-            p.restore();
-        }
-    }
-
-    CelebrationView *m_view;
-    GardenPlant *m_plant;
-    Perch *m_perch;
-    TappableRevov *m_mascot;
-    QWidget *m_hearts;
-    SpeechBubble *m_bubble;
-    qreal m_zoom = 1;
-    // The room added above the scene for the bubble.
-    int m_top = 0;
 };
 
 CelebrationView::CelebrationView(const CelebrationInputs &inputs, QWidget *parent)
@@ -609,7 +147,7 @@ void CelebrationView::buildGarden(QWidget *column)
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(6);
-    headerColumn->addWidget(new FiledPill(m_inputs.data.queued, m_inputs.data.filedLine));
+    headerColumn->addWidget(filedPill(m_inputs.data.queued, m_inputs.data.filedLine));
     m_title = new HeadingLabel(QStringLiteral("The bud opened!"),
                                vuvText(28, {.weight = 800, .line = 34, .tracking = -0.02}));
     m_title->setAlignment(Qt::AlignCenter);
@@ -625,7 +163,7 @@ void CelebrationView::buildGarden(QWidget *column)
     layout->addWidget(m_stage, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
 
-    m_pill = new StreakPill(this, m_inputs.data.streakBefore, m_inputs.data.streakAfter);
+    m_pill = streakPill(this, m_inputs.data.streakBefore, m_inputs.data.streakAfter);
     auto *pillSlide = new SlideUp(m_pill);
     m_slides << std::pair{pillSlide, 1300};
     layout->addWidget(pillSlide, 0, Qt::AlignHCenter);
@@ -671,7 +209,7 @@ void CelebrationView::buildGarden(QWidget *column)
 void CelebrationView::buildPlain(QWidget *column)
 {
     auto *layout = static_cast<QVBoxLayout *>(column->layout());
-    m_badge = new PopBadge(this, m_inputs.data.queued);
+    m_badge = popBadge(this, m_inputs.data.queued);
     layout->addWidget(m_badge, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     m_title = new VuvLabel(m_inputs.data.queued ? QStringLiteral("Report saved") : QStringLiteral("Report filed"),
@@ -761,7 +299,7 @@ void CelebrationView::setInputs(const CelebrationInputs &inputs)
 qreal CelebrationView::stageZoomFor(int windowWidth)
 {
     const int room = windowWidth - 2 * kGardenSide;
-    return std::clamp(qreal(room) / kStage.width(), 0.1, 1.0);
+    return std::clamp(qreal(room) / CelebrationStage::kSize.width(), 0.1, 1.0);
 }
 
 qreal CelebrationView::stageZoom() const

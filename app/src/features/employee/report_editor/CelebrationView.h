@@ -27,7 +27,6 @@ namespace vuv::employee {
 class CelebrationStage;
 class SeedPacketCard;
 class SlideUp;
-class StreakPill;
 
 struct CelebrationInputs
 {
@@ -135,7 +134,7 @@ private:
     QWidget *m_status;
     QWidget *m_fireflies = nullptr;
     CelebrationStage *m_stage = nullptr;
-    StreakPill *m_pill = nullptr;
+    QWidget *m_pill = nullptr;
     SeedPacketCard *m_packet = nullptr;
     QWidget *m_badge = nullptr;
     VuvLabel *m_title = nullptr;

@@ -414,6 +414,10 @@ QCoro::Task<void> PhoneReview::reviewed()
     if (!m_report || m_busy)
         co_return;
     QPointer<PhoneReview> self(this);
+    // The button goes busy and takes no keys: its focus waits in the field,
+    // as the composer's Send does, so that what is typed next is kept.
+    if (m_main->hasFocus())
+        m_field->setFocus(Qt::OtherFocusReason);
     m_busy = true;
     refreshControls();
     Haptics::instance().medium();

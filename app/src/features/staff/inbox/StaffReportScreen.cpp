@@ -2,19 +2,61 @@
 
 #include "dates/Dates.h"
 #include "features/staff/inbox/PhoneReview.h"
+#include "features/staff/inbox/ReportComments.h"
 #include "features/staff/inbox/ReportDetailPane.h"
 #include "features/staff/providers/StaffProviders.h"
+#include "features/staff/widgets/HrField.h"
 #include "features/staff/widgets/HrPage.h"
 #include "features/staff/widgets/StaffFormat.h"
 #include "platform/providers/Providers.h"
 #include "platform/router/Router.h"
 #include "router/AppRouter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vuv::staff {
+
+namespace {
+
+StaffReportScreen::UnsentReply unsentIn(const HrField *field)
+{
+    if (!field)
+        return {};
+    const QWidget *focus = QApplication::focusWidget();
+    StaffReportScreen::UnsentReply reply{field->text(), 0, focus && (focus == field || field->isAncestorOf(focus))};
+    if (const QLineEdit *line = field->lineEdit())
+        reply.caret = line->cursorPosition();
+    else if (const QPlainTextEdit *edit = field->textEdit())
+        reply.caret = edit->textCursor().position();
+    return reply;
+}
+
+void putBack(HrField *field, const StaffReportScreen::UnsentReply &reply)
+{
+    if (!field || (reply.text.isEmpty() && !reply.focused))
+        return;
+    // Lines a one-line box cannot hold join with spaces rather than vanish.
+    const QString text =
+        field->lineEdit() ? QString(reply.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) : reply.text;
+    field->setText(text);
+    const int caret = std::clamp(reply.caret, 0, int(text.size()));
+    if (QLineEdit *line = field->lineEdit()) {
+        line->setCursorPosition(caret);
+    } else if (QPlainTextEdit *edit = field->textEdit()) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(caret);
+        edit->setTextCursor(cursor);
+    }
+    if (reply.focused)
+        field->editor()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 StaffReportScreen::StaffReportScreen(qint64 reportId, ProviderContainer *container, QWidget *parent)
     : Screen(container, parent), m_id(reportId)
@@ -62,6 +104,7 @@ void StaffReportScreen::choose()
     if (m_shownPhone == phone)
         return;
     m_shownPhone = phone;
+    const UnsentReply unsent = unsentIn(replyField());
     delete m_view;
     m_view = nullptr;
     m_page = nullptr;
@@ -77,6 +120,37 @@ void StaffReportScreen::choose()
         m_view = m_page;
     }
     layout()->addWidget(m_view);
+    if (isVisible())
+        m_view->show();
+    putBackWhenShown(unsent, 4);
+}
+
+HrField *StaffReportScreen::replyField() const
+{
+    if (m_phoneView)
+        return m_phoneView->field();
+    ReportDetailView *view = m_pane ? m_pane->view() : nullptr;
+    return view ? view->composer()->field() : nullptr;
+}
+
+void StaffReportScreen::putBackWhenShown(const UnsentReply &reply, int tries)
+{
+    if (reply.text.isEmpty() && !reply.focused)
+        return;
+    HrField *field = replyField();
+    if (field && field->isVisible()) {
+        putBack(field, reply);
+        return;
+    }
+    // The report's view is built once the held copy is handed over.
+    if (tries > 0)
+        QMetaObject::invokeMethod(
+            this,
+            [self = QPointer(this), view = QPointer(m_view), reply, tries] {
+                if (self && view && self->m_view == view)
+                    self->putBackWhenShown(reply, tries - 1);
+            },
+            Qt::QueuedConnection);
 }
 
 void StaffReportScreen::refreshTitle()

@@ -7,6 +7,7 @@
 
 namespace vuv::staff {
 
+class HrField;
 class HrPage;
 class PhoneReview;
 class ReportDetailPane;
@@ -40,8 +41,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
+public:
+    // A reply not yet sent, as the layout that goes leaves it for the one
+    // that comes: a change of width must not cost a word, the place typed
+    // at or the focus.
+    struct UnsentReply
+    {
+        QString text;
+        int caret = 0;
+        bool focused = false;
+    };
+
 private:
     void choose();
+    // The reply box of the layout shown, null while it is not built.
+    HrField *replyField() const;
+    void putBackWhenShown(const UnsentReply &reply, int tries);
     void refreshTitle();
 
     qint64 m_id;

@@ -255,6 +255,29 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
 void AdjustmentDrawer::setRoute(OverlayRoute *route)
 {
     m_route = route;
+    connect(route, &OverlayRoute::closing, this, [this] {
+        if (!m_finishing && m_onClosedOverEntries && wouldLoseEntries())
+            m_onClosedOverEntries(entries());
+    });
+}
+
+AdjustmentEntries AdjustmentDrawer::entries() const
+{
+    return {m_bonus->text(), m_deduction->text(), m_note->text()};
+}
+
+void AdjustmentDrawer::restoreEntries(const AdjustmentEntries &entries)
+{
+    if (m_locked)
+        return;
+    m_bonus->setText(entries.bonus);
+    m_deduction->setText(entries.deduction);
+    m_note->setText(entries.note);
+}
+
+void AdjustmentDrawer::setOnClosedOverEntries(std::function<void(const AdjustmentEntries &)> onClosed)
+{
+    m_onClosedOverEntries = std::move(onClosed);
 }
 
 void AdjustmentDrawer::followWrites(WriteLedger *ledger)
@@ -656,12 +679,14 @@ void AdjustmentDrawer::finish(bool saved)
 {
     // Closed while a save runs or is checked, the save goes on: the page
     // follows it. Closed over edits a save left behind, that save still counts.
+    m_finishing = true;
     if (m_route)
         m_route->close(saved || m_saved);
 }
 
 QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &container, PayrollLine line,
-                                       PayrollRegister reg)
+                                       PayrollRegister reg, std::optional<AdjustmentEntries> kept,
+                                       std::function<void(const AdjustmentEntries &)> onClosedOverEntries)
 {
     if (!context)
         co_return false;
@@ -685,6 +710,9 @@ QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &cont
     }
     drawer->setRoute(route);
     drawer->followWrites(container.read(writeLedgerProvider).get());
+    if (kept)
+        drawer->restoreEntries(*kept);
+    drawer->setOnClosedOverEntries(std::move(onClosedOverEntries));
     route->setOnDismiss([d = QPointer(drawer)] {
         if (d)
             runDetached(d.data(), d->requestClose());

@@ -40,6 +40,15 @@ struct PendingAdjustment
     bool operator==(const PendingAdjustment &) const = default;
 };
 
+// The drawer's three entries as typed (an amount field may hold what is no
+// amount yet).
+struct AdjustmentEntries
+{
+    QString bonus;
+    QString deduction;
+    QString note;
+};
+
 } // namespace vuv::staff::payroll
 
 Q_DECLARE_METATYPE(vuv::staff::payroll::PendingAdjustment)
@@ -81,6 +90,13 @@ public:
     void followWrites(WriteLedger *ledger);
     // What it says of that earlier save; empty when none is on its way.
     QString earlierSaveText() const;
+    // The entries as typed now; and entries put back as typed, from a drawer
+    // of the same line that went without a save or a "Discard".
+    AdjustmentEntries entries() const;
+    void restoreEntries(const AdjustmentEntries &entries);
+    // Run when the drawer is closed from outside (the lock closes every
+    // route) while closing would lose entries: nothing asked the person.
+    void setOnClosedOverEntries(std::function<void(const AdjustmentEntries &)> onClosed);
 
     // The company's payroll settings, by which a bonus adds ESI as the
     // register adds it; until they are known the line's ESI stands.
@@ -170,6 +186,9 @@ private:
     // What the save running now sends, while it runs or is checked.
     std::optional<PendingAdjustment> m_sending;
     bool m_askingToClose = false;
+    // The drawer closes itself (saved, nothing to lose, or discarded).
+    bool m_finishing = false;
+    std::function<void(const AdjustmentEntries &)> m_onClosedOverEntries;
     VuvLabel *m_unsaved = nullptr;
     VuvLabel *m_earlier = nullptr;
     QPointer<WriteLedger> m_ledger;
@@ -182,7 +201,10 @@ private:
 // in at the right edge. True only when an adjustment was saved; the close
 // button, Escape and the scrim answer false, and none of them can close it
 // while its save runs.
+// `kept`: entries a drawer of this line left when the lock closed it, shown
+// as typed; `onClosedOverEntries` hears of entries this one leaves so.
 QCoro::Task<bool> showAdjustmentDrawer(QWidget *context, ProviderContainer &container, PayrollLine line,
-                                       PayrollRegister reg);
+                                       PayrollRegister reg, std::optional<AdjustmentEntries> kept = std::nullopt,
+                                       std::function<void(const AdjustmentEntries &)> onClosedOverEntries = {});
 
 } // namespace vuv::staff::payroll

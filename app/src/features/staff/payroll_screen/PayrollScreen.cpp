@@ -272,6 +272,30 @@ void PayrollScreen::attached(ProviderContainer &)
         this, [this] { followHeldCheck(); }, Qt::QueuedConnection);
 }
 
+void PayrollScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    if (m_reopenOnShow.isEmpty())
+        return;
+    // On a later turn: the lock going away hands the focus back first.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer(this)] {
+            if (!self || !self->isVisible())
+                return;
+            const QString key = std::exchange(self->m_reopenOnShow, QString());
+            if (!self->m_shown)
+                return;
+            for (const PayrollLine &line : self->m_shown->lines) {
+                if (adjustmentWriteKey(self->m_shown->yearMonth, line.employeeId) == key) {
+                    runDetached(self.data(), self->openDrawer(line));
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void PayrollScreen::followHeldCheck()
 {
     // A page built again while its month's write is being checked says so, as
@@ -723,11 +747,22 @@ QCoro::Task<void> PayrollScreen::openDrawer(PayrollLine line)
     refresh();
     const QString writeKey = adjustmentWriteKey(key, line.employeeId);
     const QString name = line.employeeName;
-    auto drawer = showAdjustmentDrawer(this, *c, std::move(line), reg);
+    std::optional<AdjustmentEntries> kept;
+    if (m_leftByLock.contains(writeKey))
+        kept = m_leftByLock.take(writeKey);
+    auto drawer = showAdjustmentDrawer(this, *c, std::move(line), reg, std::move(kept),
+                                       [self, writeKey](const AdjustmentEntries &left) {
+                                           if (self)
+                                               self->m_leftByLock.insert(writeKey, left);
+                                       });
     const bool saved = co_await std::move(drawer);
     if (!self)
         co_return;
     m_selected.clear();
+    // The lock took the drawer away over typed figures: they come back with
+    // it when the page is seen again.
+    if (m_leftByLock.contains(writeKey) && !isVisible())
+        m_reopenOnShow = writeKey;
     // Closed while its save runs or is checked: the row shows it pending and
     // the page says how it ended.
     WriteLedger *ledger = WriteLedger::of(this);

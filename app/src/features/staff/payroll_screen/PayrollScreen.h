@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/staff/payroll_screen/AdjustmentDrawer.h"
 #include "features/staff/payroll_screen/PayrollBody.h"
 #include "payroll/PayrollRegister.h"
 #include "platform/providers/AsyncValue.h"
@@ -69,6 +70,7 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void watchMonth();
@@ -101,6 +103,12 @@ private:
     // Adjustment writes followed by the page (their key), with the employee's name.
     QHash<QString, QString> m_followedAdjustments;
     bool m_generating = false;
+    // Entries of drawers the lock closed, by their write key: the drawer
+    // comes back with them when the page is shown again, and a later drawer
+    // of the same line opens with them.
+    QHash<QString, AdjustmentEntries> m_leftByLock;
+    // The write key of the drawer to open again, empty for none.
+    QString m_reopenOnShow;
     Subscription m_sub;
 
     HrPage *m_page;
