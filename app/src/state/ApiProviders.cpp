@@ -15,7 +15,8 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
     if (!value || !value->server)
         return nullptr;
     const std::chrono::milliseconds limit = ref.watch(responseLimitProvider);
-    // A client is an immutable value of these four. Rebuilt from the same ones
+    const int generation = ref.watch(serverDataProvider);
+    // A client is an immutable value of these five. Rebuilt from the same ones
     // (a session change reaches this provider once through a screen that reads
     // it while the change is being delivered, then again as its dependent) it
     // hands back the same client, so that nothing built on it loads twice.
@@ -25,14 +26,15 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
         std::optional<QString> token;
         HttpClient *http = nullptr;
         std::chrono::milliseconds limit{};
+        int generation = 0;
         std::weak_ptr<const ApiClient> client;
     };
     static Made last;
-    if (auto same = last.client.lock();
-        same && last.server == *value->server && last.token == value->token && last.http == http && last.limit == limit)
+    if (auto same = last.client.lock(); same && last.server == *value->server && last.token == value->token &&
+                                        last.http == http && last.limit == limit && last.generation == generation)
         return same;
     auto client = std::make_shared<const ApiClient>(*value->server, value->token, http, limit);
-    last = Made{*value->server, value->token, http, limit, client};
+    last = Made{*value->server, value->token, http, limit, generation, client};
     return client;
 }
 } // namespace detail
@@ -58,6 +60,7 @@ std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> 
 
 namespace vuv {
 
+const NotifierProvider<ServerDataGeneration> serverDataProvider{Lifetime::KeepAlive};
 const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
 
 } // namespace vuv

@@ -11,6 +11,19 @@ namespace detail {
 std::shared_ptr<const ApiClient> makeApiClient(Ref ref);
 }
 
+// How many times what the server holds was replaced as a whole during this
+// run (a restore from a backup). The API client is made anew each time, so
+// that everything read through it (requireApi) is read again: nothing shown
+// stays from before.
+class ServerDataGeneration : public Notifier<int>
+{
+    Q_OBJECT
+public:
+    int build() override { return 0; }
+    void replaced() { setState(state() + 1); }
+};
+extern const NotifierProvider<ServerDataGeneration> serverDataProvider;
+
 // The session's API client: a new one for every change of session, none while
 // the session is restoring, after a failed restore or without a server. Hold
 // the pointer across co_await; a newer session does not stop calls already made.

@@ -173,6 +173,8 @@ void tst_StateSession::restore()
         QVERIFY(!session.token && !session.account);
     QCOMPARE(session.mustChangePassword, mustChange);
     QCOMPARE(session.keyringRefused, keychain == Keychain::ReadRefused);
+    // The sign-in page says why a saved sign-in is asked for again.
+    QCOMPARE(session.endedByServer, meStatus == 401);
 
     if (saved != "none") {
         QCOMPARE(h.storage.value("vuv.token").has_value(), tokenStillStored);
