@@ -79,7 +79,7 @@ void bringUp(StaffConsole &console, const QString &landing, const QString &locat
     if (then == int(Then::ended)) {
         console.h.server.on("GET", "/api/dashboard",
                             Reply::json(401, QJsonObject{{"error", "Your session has ended. Sign in again."}}));
-        auto *dashboard = console.window.findChild<staff::DashboardScreen *>();
+        auto *dashboard = console.window.findChild<staff::dashboard::DashboardScreen *>();
         QVERIFY(dashboard);
         dashboard->refresh();
         QTRY_VERIFY_WITH_TIMEOUT(

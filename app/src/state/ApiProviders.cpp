@@ -15,8 +15,7 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
     if (!value || !value->server)
         return nullptr;
     const std::chrono::milliseconds limit = ref.watch(responseLimitProvider);
-    const int generation = ref.watch(serverDataProvider);
-    // A client is an immutable value of these five. Rebuilt from the same ones
+    // A client is an immutable value of these four. Rebuilt from the same ones
     // (a session change reaches this provider once through a screen that reads
     // it while the change is being delivered, then again as its dependent) it
     // hands back the same client, so that nothing built on it loads twice.
@@ -26,21 +25,22 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
         std::optional<QString> token;
         HttpClient *http = nullptr;
         std::chrono::milliseconds limit{};
-        int generation = 0;
         std::weak_ptr<const ApiClient> client;
     };
     static Made last;
-    if (auto same = last.client.lock(); same && last.server == *value->server && last.token == value->token &&
-                                        last.http == http && last.limit == limit && last.generation == generation)
+    if (auto same = last.client.lock();
+        same && last.server == *value->server && last.token == value->token && last.http == http && last.limit == limit)
         return same;
     auto client = std::make_shared<const ApiClient>(*value->server, value->token, http, limit);
-    last = Made{*value->server, value->token, http, limit, generation, client};
+    last = Made{*value->server, value->token, http, limit, client};
     return client;
 }
 } // namespace detail
 
 std::shared_ptr<const ApiClient> requireApi(const Ref &ref)
 {
+    // What was read before the server's data was replaced is read again.
+    ref.watch(serverDataProvider);
     return requireClient(ref.watch(apiProvider));
 }
 

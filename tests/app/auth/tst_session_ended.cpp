@@ -14,6 +14,7 @@
 #include "features/staff/settings_screen/BackupTab.h"
 #include "features/staff/settings_screen/SettingsScreen.h"
 #include "features/staff/widgets/HrConfirm.h"
+#include "features/staff/widgets/HrTextButton.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 #include "ui/Pressable.h"
@@ -90,11 +91,11 @@ void tst_SessionEnded::staffPage()
     QFETCH(QByteArray, path);
     StaffConsole console;
     QVERIFY(console.start(1280, 800));
-    QVERIFY(pageOf<staff::DashboardScreen>(console.router));
+    QVERIFY(pageOf<staff::dashboard::DashboardScreen>(console.router));
 
     console.h.server.on(method, path, jsonReply(401, kEnded));
     if (page == u"/hr"_s) {
-        auto *dashboard = pageOf<staff::DashboardScreen>(console.router);
+        auto *dashboard = pageOf<staff::dashboard::DashboardScreen>(console.router);
         QCOMPARE(dashboard->summary()->employeesActive, 24);
         dashboard->refresh();
     } else {
@@ -104,7 +105,7 @@ void tst_SessionEnded::staffPage()
     checkLedToSignIn(console.router, console.h);
     // The session's pages are gone with it: none of them is left to show
     // figures, or a Retry that could never work.
-    QVERIFY(console.window.findChildren<staff::DashboardScreen *>().isEmpty());
+    QVERIFY(console.window.findChildren<staff::dashboard::DashboardScreen *>().isEmpty());
 }
 
 void tst_SessionEnded::employeePageKeepsDraftsAndOutbox()
@@ -172,7 +173,7 @@ void tst_SessionEnded::restoreRereadsWhatIsShown()
         "POST", "/api/backup/restore",
         Reply::json(200, QJsonObject{{"diff", QJsonDocument::fromJson(backup::kDiffTwoRemoved).object()}}));
     QVERIFY(console.start(1280, 800));
-    auto *dashboard = pageOf<staff::DashboardScreen>(console.router);
+    auto *dashboard = pageOf<staff::dashboard::DashboardScreen>(console.router);
     QVERIFY(dashboard);
     QCOMPARE(dashboard->summary()->employeesActive, 24);
     QVERIFY(console.open(u"/hr/employees"_s));
@@ -217,7 +218,7 @@ void tst_SessionEnded::restoreRereadsWhatIsShown()
     QTRY_COMPARE(dashboard->summary()->employeesActive, 5);
     QVERIFY(console.h.server.requestCount("GET", u"/api/employees"_s) > employeeReads);
     QVERIFY(console.open(u"/hr"_s));
-    QCOMPARE(pageOf<staff::DashboardScreen>(console.router), dashboard);
+    QCOMPARE(pageOf<staff::dashboard::DashboardScreen>(console.router), dashboard);
     QCOMPARE(dashboard->summary()->employeesActive, 5);
 }
 
