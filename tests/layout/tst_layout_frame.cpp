@@ -150,6 +150,9 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
     // A server found shows its address, which differs from one test server
     // (and port) to the next: that page is not compared.
     if (then != int(Then::typeServer)) {
+        // The sign-in pages name their server with its port: the fresh page
+        // takes this server's port, which is let go first.
+        console.h.server.stopListening();
         StaffConsole fresh(start);
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
         bringUp(fresh, landing, location, then);
