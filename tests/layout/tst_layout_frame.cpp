@@ -10,6 +10,7 @@
 
 #include "features/auth/ConnectScreen.h"
 #include "features/auth/SignInScreen.h"
+#include "features/staff/dashboard_screen/DashboardScreen.h"
 #include "state/ThemeModeController.h"
 #include "theme/Fonts.h"
 #include "ui/PasswordField.h"
@@ -30,6 +31,7 @@ enum class Then {
     nothing,
     typeServer, // the server's address typed and found: the connected card
     refused,    // an employee ID and a password the server refuses
+    ended,      // the server ends the session while the dashboard is read again
 };
 
 // None known: a fault the sweep finds is a fault of the page.
@@ -62,6 +64,7 @@ void tst_LayoutFrame::everyFramePageFitsEverySize_data()
         << StaffStart::noServer << u"/connect"_s << u"/connect"_s << int(Then::typeServer);
     QTest::newRow("sign in") << StaffStart::signedOut << u"/sign-in"_s << u"/sign-in"_s << none;
     QTest::newRow("sign in, refused") << StaffStart::signedOut << u"/sign-in"_s << u"/sign-in"_s << int(Then::refused);
+    QTest::newRow("sign in, session ended") << StaffStart::signedIn << u"/hr"_s << u"/sign-in"_s << int(Then::ended);
     QTest::newRow("first administrator") << StaffStart::signedOut << u"/sign-in"_s << u"/setup"_s << none;
     QTest::newRow("forced password change") << StaffStart::mustChange << u"/password"_s << u"/password"_s << none;
     QTest::newRow("change password") << StaffStart::signedIn << u"/hr"_s << u"/password"_s << none;
@@ -73,6 +76,20 @@ namespace {
 void bringUp(StaffConsole &console, const QString &landing, const QString &location, int then)
 {
     QVERIFY(console.start(1280, 820, landing));
+    if (then == int(Then::ended)) {
+        console.h.server.on("GET", "/api/dashboard",
+                            Reply::json(401, QJsonObject{{"error", "Your session has ended. Sign in again."}}));
+        auto *dashboard = console.window.findChild<staff::dashboard::DashboardScreen *>();
+        QVERIFY(dashboard);
+        dashboard->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                console.settle();
+                return console.router->location() == location;
+            }(),
+            10000);
+        return;
+    }
     if (location != landing)
         QVERIFY2(console.open(location), qPrintable(console.router->location()));
     if (then == int(Then::typeServer)) {
@@ -133,6 +150,9 @@ void tst_LayoutFrame::everyFramePageFitsEverySize()
     // A server found shows its address, which differs from one test server
     // (and port) to the next: that page is not compared.
     if (then != int(Then::typeServer)) {
+        // The sign-in pages name their server with its port: the fresh page
+        // takes this server's port, which is let go first.
+        console.h.server.stopListening();
         StaffConsole fresh(start);
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
         bringUp(fresh, landing, location, then);

@@ -39,6 +39,8 @@ std::shared_ptr<const ApiClient> makeApiClient(Ref ref)
 
 std::shared_ptr<const ApiClient> requireApi(const Ref &ref)
 {
+    // What was read before the server's data was replaced is read again.
+    ref.watch(serverDataProvider);
     return requireClient(ref.watch(apiProvider));
 }
 
@@ -58,6 +60,7 @@ std::shared_ptr<const ApiClient> requireClient(std::shared_ptr<const ApiClient> 
 
 namespace vuv {
 
+const NotifierProvider<ServerDataGeneration> serverDataProvider{Lifetime::KeepAlive};
 const Provider<std::shared_ptr<const ApiClient>> apiProvider{&detail::makeApiClient, Lifetime::KeepAlive};
 
 } // namespace vuv

@@ -8,6 +8,7 @@
 #include "state/CoreProviders.h"
 #include "state/SessionCheck.h"
 #include "state/TimeLimit.h"
+#include "widgets/Attempt.h"
 #include "widgets/WriteLedger.h"
 
 #include <QDebug>
@@ -88,6 +89,7 @@ QCoro::Task<SessionState> restore(RestoreInputs in, std::optional<QString> *save
             }
         } else if (outcome == SessionCheck::Outcome::Unauthorised) {
             session = signedOut;
+            session.endedByServer = true;
             try {
                 co_await withinLimit(in.store->clearSession(), in.limits.storeWrite, kStoreTimedOut);
             } catch (...) {
@@ -128,12 +130,56 @@ QCoro::Task<SessionState> SessionController::build()
         logRestoreFailure(describeError(std::current_exception()));
         co_return SessionState{in.defaultServer, std::nullopt, std::nullopt, false};
     }
+    // Any call of this session refused with 401, whichever page or action
+    // made it, ends the session here. Queued: the refusal is still on its way
+    // to its caller when it is heard.
+    if (in.http)
+        QObject::connect(in.http.data(), &HttpClient::sessionRefused, this, &SessionController::sessionRefused,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     QPointer<SessionController> self(this);
     std::optional<QString> savedServer;
     SessionState session = co_await restore(std::move(in), &savedServer);
     if (self)
         self->adoptRestored(session, savedServer);
     co_return session;
+}
+
+void SessionController::sessionRefused(const QString &token)
+{
+    const SessionState now = current();
+    // A refusal of an earlier session (a sign-out told late, a call still
+    // out when the person signed in again) says nothing of this one.
+    if (!now.signedIn() || now.token != token)
+        return;
+    runDetached(this, endRefusedSession(token));
+}
+
+QCoro::Task<void> SessionController::endRefusedSession(QString token)
+{
+    QPointer<SessionController> self(this);
+    const std::shared_ptr<SessionStore> store = ref().read(sessionStoreProvider);
+    const SessionLimits limits = ref().read(sessionLimitsProvider);
+    // The saved token is forgotten first, so that the next start does not
+    // offer it again; a keychain that fails only leaves that for the next
+    // start's own check, the session ends all the same.
+    auto clearing =
+        attempt([store, limits] { return withinLimit(store->clearSession(), limits.storeWrite, kStoreTimedOut); });
+    const Attempt<bool> cleared = co_await std::move(clearing);
+    if (cleared.error)
+        logError(cleared.error, "forgetting a session the server ended");
+    if (!self)
+        co_return;
+    const SessionState now = self->current();
+    // Signed out or in again meanwhile: that is newer than this refusal.
+    if (!now.signedIn() || now.token != token)
+        co_return;
+    // The writes still on their way can no longer be confirmed by this
+    // session; the outbox and drafts are rows of the local store and stay.
+    self->ref().read(writeLedgerProvider)->endAll();
+    self->followWrites(SessionState{});
+    SessionState ended{now.server, std::nullopt, std::nullopt, false};
+    ended.endedByServer = true;
+    self->setData(std::move(ended));
 }
 
 QCoro::Task<void> SessionController::readKeyringAgain()

@@ -70,6 +70,12 @@ public:
     QCoro::Task<void> signOut();
 
 private:
+    // A call made with `token` met a 401 (HttpClient::sessionRefused).
+    void sessionRefused(const QString &token);
+    // Ends the session the server refused, as a 401 at start does: the saved
+    // token and account go, the server stays, and what waits on this computer
+    // (drafts, the outbox) stays with the account for its next sign-in.
+    QCoro::Task<void> endRefusedSession(QString token);
     // The session's writes (WriteLedger) belong to this account.
     void followWrites(const SessionState &session);
     // What a finished restore leaves behind besides the session itself.

@@ -22,6 +22,10 @@ struct SessionState
     // the keyring: the signed-out state is not "nothing saved", and the
     // connect screen says so and offers to read it again.
     bool keyringRefused = false;
+    // The server refused this computer's session while it was in use (a
+    // restore on the server, a server started on other data): the sign-in
+    // screen says why the person has to sign in again.
+    bool endedByServer = false;
 
     bool signedIn() const { return token.has_value() && account.has_value(); }
     bool hasServer() const { return server.has_value(); }

@@ -349,7 +349,9 @@ void tst_AuthConnect::continueLeadsOn()
     QVERIFY(screen.isBusy());
     QCOMPARE(h.session().server, std::optional<QUrl>(h.server.url()));
     QVERIFY(!h.storage.values.isEmpty());
-    QCOMPARE(screen.scaffold()->brandPane()->serverLine(), QStringLiteral("127.0.0.1 · connected"));
+    // With its port: two servers on one machine are told apart.
+    QCOMPARE(screen.scaffold()->brandPane()->serverLine(),
+             QStringLiteral("127.0.0.1:%1 · connected").arg(h.server.url().port()));
 }
 
 void tst_AuthConnect::failedStoreEndsBusy_data()

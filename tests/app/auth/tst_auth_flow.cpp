@@ -97,7 +97,8 @@ void tst_AuthFlow::connectSignInAndReplaceTemporaryPassword()
     QTRY_COMPARE(router->location(), QStringLiteral("/sign-in"));
     auto *signIn = pageOf<SignInScreen>(router);
     QVERIFY(signIn);
-    QTRY_COMPARE(signIn->scaffold()->brandPane()->serverLine(), QStringLiteral("127.0.0.1 · connected"));
+    QTRY_COMPARE(signIn->scaffold()->brandPane()->serverLine(),
+                 QStringLiteral("127.0.0.1:%1 · connected").arg(server.url().port()));
     type(signIn->identifierField(), QStringLiteral("VUV-0142"));
     type(signIn->passwordField(), QStringLiteral("temp-pass"));
     QTest::keyClick(signIn->passwordField()->lineEdit(), Qt::Key_Return);

@@ -500,7 +500,8 @@ void tst_AuthSignIn::render()
     driver.advance(SignInScreen::shakeMs + 100); // the shake and the dimming settle
     VUV_EXPECT_AUTH_FACTS(screen);
     if (width >= AuthScaffold::wideFrom)
-        QCOMPARE(screen.scaffold()->brandPane()->serverLine(), h.server.url().host() + QStringLiteral(" · connected"));
+        QCOMPARE(screen.scaffold()->brandPane()->serverLine(),
+                 QStringLiteral("127.0.0.1:%1 · connected").arg(h.server.url().port()));
 }
 
 void tst_AuthSignIn::pageLooksAsBefore_data()
@@ -520,7 +521,8 @@ void tst_AuthSignIn::pageLooksAsBefore()
     QFETCH(bool, dark);
     theme().setAppearance(dark ? Appearance::dark : Appearance::light);
     AuthHarness h;
-    h.start();
+    // A fixed address: the brand pane names it with its port.
+    h.startWith(SessionState{QUrl(QStringLiteral("http://127.0.0.1:8080")), std::nullopt, std::nullopt, false});
     ManualAnimationDriver driver;
     SignInScreen screen(h.container.get());
     showAt(screen, width, 820);

@@ -39,6 +39,7 @@
 #include <QTest>
 
 using namespace vuv;
+using namespace Qt::StringLiterals;
 using namespace vuv::test;
 
 namespace {
@@ -177,6 +178,8 @@ private slots:
     void indicatorsSurviveAFailedReload();
     void phoneStaffOnPayrollSelectsMore();
     void wideStaffOnMoreSelectsNothing();
+    void widenedOnMoreLandsOnADestination_data();
+    void widenedOnMoreLandsOnADestination();
     void tappingTheCurrentDestinationReturnsToItsList();
     void collapsingTurnsCompactBelow200();
     void sidebarShowsTheAccount();
@@ -309,6 +312,46 @@ void tst_FrameShell::wideStaffOnMoreSelectsNothing()
     f.settle();
     QCOMPARE(f.router->location(), QStringLiteral("/hr/payroll"));
     QVERIFY(f.shell()->rail()->items()[4]->isSelected());
+}
+
+void tst_FrameShell::widenedOnMoreLandsOnADestination_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("landing");
+    // The bar's More page has no place among the rail's or the sidebar's
+    // destinations: the window lands on the first one, chosen.
+    QTest::newRow("More, to the rail") << u"/hr/more"_s << 900 << u"/hr"_s;
+    QTest::newRow("More, to the sidebar") << u"/hr/more"_s << 1280 << u"/hr"_s;
+    // A page opened from it stays: the sidebar's account leads there too.
+    QTest::newRow("account, to the sidebar") << u"/hr/more/account"_s << 1280 << u"/hr/more/account"_s;
+    QTest::newRow("a destination stays") << u"/hr/inbox"_s << 1280 << u"/hr/inbox"_s;
+}
+
+void tst_FrameShell::widenedOnMoreLandsOnADestination()
+{
+    QFETCH(QString, from);
+    QFETCH(int, width);
+    QFETCH(QString, landing);
+    Frame f(Role::admin);
+    QVERIFY(f.open(from, 400));
+    f.settle();
+    QCOMPARE(f.router->location(), from);
+    QCOMPARE(f.shell()->navLayout(), NavLayout::bar);
+    f.resize(width);
+    f.settle();
+    QTRY_COMPARE(f.router->location(), landing);
+    QVERIFY(f.shell()->navLayout() != NavLayout::bar);
+    QList<bool> chosen;
+    if (f.shell()->navLayout() == NavLayout::sidebar)
+        for (SidebarItem *item : f.shell()->sidebar()->items())
+            chosen << item->isSelected();
+    else
+        for (NavItem *item : f.shell()->rail()->items())
+            chosen << item->isSelected();
+    const int index = landing == u"/hr"_s ? 0 : (landing == u"/hr/inbox"_s ? 1 : -1);
+    for (int i = 0; i < chosen.size(); ++i)
+        QVERIFY2(chosen[i] == (i == index), qPrintable(QString::number(i)));
 }
 
 void tst_FrameShell::tappingTheCurrentDestinationReturnsToItsList()

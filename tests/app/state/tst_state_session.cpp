@@ -6,6 +6,8 @@
 #include "data/api/ApiError.h"
 #include "state/ApiProviders.h"
 #include "state/CoreProviders.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 #include "widgets/LateWrite.h"
 
 #include <QSignalSpy>
@@ -47,6 +49,8 @@ private slots:
     void signOutWorksOfflineAndKeepsTheServer();
     void signOutKeychainFailureLeavesTheSession();
     void signOutEndsTheSessionAtOnce();
+    void refusalInUseEndsTheSession_data();
+    void refusalInUseEndsTheSession();
 };
 
 // ---------------------------------------------------------------------------
@@ -173,6 +177,8 @@ void tst_StateSession::restore()
         QVERIFY(!session.token && !session.account);
     QCOMPARE(session.mustChangePassword, mustChange);
     QCOMPARE(session.keyringRefused, keychain == Keychain::ReadRefused);
+    // The sign-in page says why a saved sign-in is asked for again.
+    QCOMPARE(session.endedByServer, meStatus == 401);
 
     if (saved != "none") {
         QCOMPARE(h.storage.value("vuv.token").has_value(), tokenStillStored);
@@ -515,6 +521,51 @@ void tst_StateSession::signOutEndsTheSessionAtOnce()
     h.clock.advance(100000);
     QVERIFY(waitForChecks());
     QCOMPARE(h.server.requestCount("GET", QStringLiteral("/api/things/7")), reads);
+}
+
+void tst_StateSession::refusalInUseEndsTheSession_data()
+{
+    QTest::addColumn<bool>("keychainFails");
+    QTest::newRow("keychain forgets it") << false;
+    // The next start's own check meets the refused token again: the session
+    // ends now all the same.
+    QTest::newRow("keychain cannot forget it") << true;
+}
+
+void tst_StateSession::refusalInUseEndsTheSession()
+{
+    QFETCH(bool, keychainFails);
+    StateHarness h;
+    h.storage.values = {{"vuv.server_url", h.server.url().toString()},
+                        {"vuv.token", kToken},
+                        {"vuv.account", QString::fromUtf8(QJsonDocument(employeeAccount().toJson()).toJson())},
+                        {"vuv.must_change_password", "false"}};
+    h.server.on("GET", "/api/me", jsonReply(200, accountAnswer(employeeAccount(), false)));
+    auto &c = h.start();
+    const SessionState before = await(c.future(sessionProvider));
+    QVERIFY(before.signedIn());
+    QVERIFY(!before.endedByServer);
+
+    h.server.on("GET", "/api/me/streak", jsonReply(401, R"({"error":"Your session has ended. Sign in again."})"));
+    if (keychainFails)
+        h.storage.failWith("Keyring locked");
+    LogCapture log;
+    const std::shared_ptr<const ApiClient> api = c.read(apiProvider);
+    auto asking = attempt([api] { return api->myStreak(); });
+    const Attempt<DprStreak> asked = await(std::move(asking));
+    // The caller hears the refusal as it came.
+    QCOMPARE(errorAs<ApiError>(asked.error)->status(), 401);
+    QTRY_VERIFY(!c.read(sessionProvider).value().signedIn());
+    SessionState ended{before.server, std::nullopt, std::nullopt, false};
+    ended.endedByServer = true;
+    QCOMPARE(c.read(sessionProvider).value(), ended);
+    QCOMPARE(h.storage.value("vuv.token").has_value(), keychainFails);
+    QCOMPARE(h.storage.value("vuv.server_url"), std::optional<QString>(h.server.url().toString()));
+    QCOMPARE(log.lines.filter("VUV:").size(), keychainFails ? 1 : 0);
+    for (const QString &line : std::as_const(log.lines))
+        QVERIFY2(!line.contains(kToken), qPrintable(line));
+    // The API client follows: nothing more goes out with the refused token.
+    QVERIFY(!c.read(apiProvider)->token());
 }
 
 QTEST_MAIN(tst_StateSession)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace vuv {
 
@@ -12,6 +13,12 @@ class HttpClient final : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+
+signals:
+    // A call made with `token` was answered 401: the server no longer accepts
+    // that session. Every call passes here, so the session can end in one
+    // place whichever page or action met the refusal.
+    void sessionRefused(const QString &token);
 };
 
 } // namespace vuv

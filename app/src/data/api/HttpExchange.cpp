@@ -122,8 +122,11 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
 
         const int status = result.status;
         const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-        if (!redirect || result.redirectUrl.isEmpty())
+        if (!redirect || result.redirectUrl.isEmpty()) {
+            if (status == 401 && call.token && owner)
+                emit owner->sessionRefused(*call.token);
             co_return HttpAnswer{status, result.contentType, std::move(result.body)};
+        }
 
         // The token rides on every request, so a redirect may never carry it
         // to another host, scheme or port.

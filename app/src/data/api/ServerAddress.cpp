@@ -86,4 +86,12 @@ QUrl normalizeServerUrl(const QString &typed)
     return url;
 }
 
+QString serverAddressText(const QUrl &server)
+{
+    QString host = server.host();
+    if (host.contains(u':'))
+        host = u'[' + host + u']';
+    return server.port() == -1 ? host : host + u':' + QString::number(server.port());
+}
+
 } // namespace vuv

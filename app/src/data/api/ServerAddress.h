@@ -18,4 +18,8 @@ QUrl normalizeServerUrl(const QString &typed);
 // starts with such digits ("10.example.com") is not local.
 bool isLocalHost(const QString &host);
 
+// The server's host, with its port when the address names one: two servers
+// on one host are told apart.
+QString serverAddressText(const QUrl &server);
+
 } // namespace vuv

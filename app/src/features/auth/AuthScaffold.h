@@ -23,7 +23,8 @@ class AuthBrandPane : public QWidget
 public:
     explicit AuthBrandPane(QWidget *parent = nullptr);
 
-    // "<host> · connected"; none hides the line.
+    // "<host>:<port> · connected" (the port when the address names one);
+    // none hides the line.
     void setServerHost(const std::optional<QString> &host);
     QString serverLine() const;
 

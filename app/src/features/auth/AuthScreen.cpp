@@ -1,6 +1,7 @@
 #include "features/auth/AuthScreen.h"
 
 #include "Errors.h"
+#include "data/api/ServerAddress.h"
 #include "features/auth/AuthScaffold.h"
 #include "state/SessionController.h"
 
@@ -35,7 +36,7 @@ void AuthScreen::attached(ProviderContainer &container)
         const std::optional<SessionState> now = value.optionalValue();
         std::optional<QString> host;
         if (now && now->server)
-            host = now->server->host();
+            host = serverAddressText(*now->server);
         m_scaffold->brandPane()->setServerHost(host);
     });
 }

@@ -14,6 +14,7 @@
 #include "ui/Motion.h"
 #include "ui/PasswordField.h"
 #include "ui/ShakeFadeEffect.h"
+#include "ui/VuvBanner.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvField.h"
 #include "ui/VuvIcon.h"
@@ -84,6 +85,21 @@ SignInScreen::SignInScreen(ProviderContainer *container, QWidget *parent) : Auth
     m_title = new AuthTitle(QStringLiteral("Welcome back"), {}, content);
     column->addWidget(m_title);
     column->addSpacing(4);
+
+    // Shown while the server ended the last session, so that being sent here
+    // in the middle of work does not read as a fault of the program.
+    m_endedRow = new QWidget(content);
+    {
+        auto *row = new QVBoxLayout(m_endedRow);
+        row->setContentsMargins(0, 4, 0, 12);
+        m_endedBanner = new VuvBanner(BannerKind::info, QStringLiteral("Your session has ended"),
+                                      QStringLiteral("Sign in again to go on. Drafts and reports waiting on this "
+                                                     "computer are kept."),
+                                      m_endedRow);
+        row->addWidget(m_endedBanner);
+    }
+    m_endedRow->hide();
+    column->addWidget(m_endedRow);
 
     m_kind = new VuvSegmented(content);
     m_kind->setAccessibleName(QStringLiteral("Sign in as"));
@@ -158,6 +174,20 @@ SignInScreen::SignInScreen(ProviderContainer *container, QWidget *parent) : Auth
 }
 
 SignInScreen::~SignInScreen() = default;
+
+void SignInScreen::attached(ProviderContainer &container)
+{
+    AuthScreen::attached(container);
+    container.watch(this, sessionProvider, [this](const AsyncValue<SessionState> &value) {
+        const std::optional<SessionState> now = value.optionalValue();
+        m_endedRow->setVisible(now && now->endedByServer);
+    });
+}
+
+QString SignInScreen::endedNotice() const
+{
+    return m_endedRow->isVisibleTo(this) ? m_endedBanner->titleLabel()->text() : QString();
+}
 
 VuvField *SignInScreen::identifierField() const
 {

@@ -17,6 +17,7 @@ class Keycap;
 class LockoutCard;
 class PasswordField;
 class ShakeFadeEffect;
+class VuvBanner;
 class VuvButton;
 class VuvField;
 class VuvLabel;
@@ -57,6 +58,9 @@ public:
     LockoutCard *lockoutCard() const { return m_lockout; }
     AuthTitle *title() const { return m_title; }
     QString footerText() const;
+    // Why the person has to sign in again ("Your session has ended") while
+    // the server ended the last session; empty otherwise.
+    QString endedNotice() const;
     bool showsKeyboardHint() const;
     // The form's sideways displacement right now.
     qreal shakeOffset() const;
@@ -65,6 +69,9 @@ public:
 
     // The displacement `v` (0..1) into the shake: four swings dying out from 8 px.
     static qreal shakeAt(qreal v);
+
+protected:
+    void attached(ProviderContainer &container) override;
 
 private:
     QCoro::Task<void> signIn();
@@ -76,6 +83,8 @@ private:
     void applyWide(bool wide);
 
     AuthTitle *m_title;
+    QWidget *m_endedRow;
+    VuvBanner *m_endedBanner;
     VuvSegmented *m_kind;
     QWidget *m_form;
     ShakeFadeEffect *m_formEffect;

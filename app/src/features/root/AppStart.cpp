@@ -65,14 +65,15 @@ QWidget *failurePage(const QString &message, QMainWindow &window)
 
 StoreOpening openLocalStoreAside()
 {
-    QString directory;
-    try {
-        directory = LocalStore::applicationSupportDirectory();
-    } catch (const VuvError &) {
+    Attempt<QString> located = attemptNow([] { return LocalStore::applicationSupportDirectory(); });
+    if (located.error) {
+        // The start finds the same fault again and says it.
+        if (!errorAs<VuvError>(located.error))
+            std::rethrow_exception(located.error);
         return {};
     }
     return std::make_shared<std::future<LocalStore>>(
-        std::async(std::launch::async, [directory] { return LocalStore::open(directory); }));
+        std::async(std::launch::async, [directory = *located.value] { return LocalStore::open(directory); }));
 }
 
 StartResult startApp(QMainWindow &window, SecureStorage *secureStorage, const StartOptions &options)

@@ -8,6 +8,7 @@
 #include "theme/Theme.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace vuv {
 
@@ -96,9 +97,25 @@ void AppShell::updateSelection()
         m_sidebar->setSelected(destination);
 }
 
-void AppShell::resizeEvent(QResizeEvent *)
+void AppShell::resizeEvent(QResizeEvent *event)
 {
+    const NavLayout before = m_layout;
     relayout();
+    if (before == NavLayout::bar && m_layout != NavLayout::bar && event->oldSize().width() > 0 && isVisible())
+        leavePhoneOnlyBranch();
+}
+
+void AppShell::leavePhoneOnlyBranch()
+{
+    // The bar's "More" page has no place among the rail's or the sidebar's
+    // destinations: widened there, the window would show a page that nothing
+    // around it names. It lands on the first destination, chosen. A page
+    // opened from it (the account) stays: the sidebar leads there too.
+    const int current = m_navigator ? m_navigator->currentIndex() : -1;
+    if (current < 0 || current < m_destinations.size() || !m_navigator->atFirstPage(current) ||
+        m_destinations.isEmpty())
+        return;
+    goBranch(0);
 }
 
 void AppShell::relayout()

@@ -49,6 +49,8 @@ protected:
 
 private:
     void relayout();
+    // Widened from the bottom bar while a branch only the bar leads to is in front.
+    void leavePhoneOnlyBranch();
     void updateSelection();
     void applyDestinations();
 

@@ -28,6 +28,12 @@ void ShellNavigator::goBranch(int index, bool initialLocation)
         m_router->switchBranch(this, index, initialLocation);
 }
 
+bool ShellNavigator::atFirstPage(int index) const
+{
+    const QStackedWidget *stack = m_stacks.value(index);
+    return stack && stack->count() <= 1;
+}
+
 QStackedWidget *ShellNavigator::branchStack(int index)
 {
     return m_stacks.value(index);

@@ -19,6 +19,8 @@ class ShellNavigator : public QWidget
 public:
     int currentIndex() const { return m_current; }
     int branchCount() const { return m_branchCount; }
+    // The branch shows its first page: nothing was opened inside it.
+    bool atFirstPage(int index) const;
 
     // Shows a branch with the pages it had, or back at its initial location
     // when `initialLocation` is set (how a tap on the current destination

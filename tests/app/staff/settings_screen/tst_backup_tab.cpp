@@ -245,6 +245,19 @@ void tst_BackupTab::preview_data()
                 {u"DPRs"_s, u"0 reports after 9 Mar removed"_s},
                 {u"Staff accounts"_s, u"2 → 3 rows"_s},
                 {u"Payroll"_s, u"No status changes"_s}};
+    // Tables the client has no name for read as plain words, however the
+    // server spells them.
+    QTest::newRow("server's own table names") << diffWith(R"({"tables": {"employees": {"current": 4, "backup": 4},
+            "PayrollMonths": {"current": 12, "backup": 10}, "leaveRequests": {"current": 3, "backup": 0},
+            "DPRComments": {"current": 9, "backup": 7}}})")
+                                              << u"Restore this backup?"_s
+                                              << Rows{{u"Employees"_s, u"4 → 4"_s},
+                                                      {u"Attendance"_s, u"0 entries after the backup removed"_s},
+                                                      {u"DPRs"_s, u"0 reports after the backup removed"_s},
+                                                      {u"DPR comments"_s, u"9 → 7 rows"_s},
+                                                      {u"Payroll months"_s, u"12 → 10 rows"_s},
+                                                      {u"Leave requests"_s, u"3 → 0 rows"_s},
+                                                      {u"Payroll"_s, u"No status changes"_s}};
     // Server names can neither reorder what the confirmation says nor make it
     // lay out a million characters.
     const QJsonObject hostile{{"tables", QJsonObject{{"employees", QJsonObject{{"current", 2}, {"backup", 0}}}}},

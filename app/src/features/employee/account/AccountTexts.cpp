@@ -46,14 +46,6 @@ QString signOutMessage(qsizetype queued, bool checking, bool filesReports)
                 : QStringLiteral(" haven't been sent yet. They stay on this computer and send next time you sign in."));
 }
 
-QString serverAddressText(const QUrl &server)
-{
-    QString host = server.host();
-    if (host.contains(u':'))
-        host = u'[' + host + u']';
-    return server.port() == -1 ? host : host + u':' + QString::number(server.port());
-}
-
 QString bondLine(std::optional<int> words)
 {
     const int known = words.value_or(0);

@@ -3,6 +3,7 @@
 // The texts of the account page that tables test.
 
 #include "data/api/AccountRecords.h"
+#include "data/api/ServerAddress.h"
 #include "features/employee/garden/GardenPrefs.h"
 #include "models/Account.h"
 #include "settings/AppSettings.h"
@@ -23,9 +24,6 @@ QString profileThirdLine(const Account &account, const std::optional<MyProfile> 
 // a write of the session is still on its way or being checked. An account
 // that files no reports (staff) hears only of the check.
 QString signOutMessage(qsizetype queued, bool checking = false, bool filesReports = true);
-// The server's host, with its port when the address names one: two servers
-// on one host are told apart.
-QString serverAddressText(const QUrl &server);
 // "Parakeet · bond level 2 · knows 10 words".
 QString bondLine(std::optional<int> words);
 // The reminder time "HH:mm": the preference, else the company's, else "18:30".

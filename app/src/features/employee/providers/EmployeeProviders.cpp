@@ -106,18 +106,18 @@ QCoro::Task<GardenModel> computeGarden(Ref ref)
     auto settingsTask = orNone(ref.future(appSettingsProvider));
     auto profileTask = orNone(ref.future(myProfileProvider));
 
-    QList<DprReport> reports;
-    try {
-        reports = co_await std::move(reportsTask);
-    } catch (...) {
+    auto readingReports = attempt([&reportsTask] { return std::move(reportsTask); });
+    Attempt<QList<DprReport>> readReports = co_await std::move(readingReports);
+    if (readReports.error) {
         // A reload that failed (offline, just after a filing queued it) keeps
         // the list read before: the garden goes on from it with what waits on
         // this computer. Only a list never read fails the garden.
         const AsyncValue<QList<DprReport>> held = ref.read(myReportsProvider);
         if (!held.hasValue())
-            throw;
-        reports = held.value();
+            std::rethrow_exception(readReports.error);
+        readReports.value = held.value();
     }
+    QList<DprReport> reports = std::move(*readReports.value);
     const std::optional<DprStreak> streak = co_await std::move(streakTask);
     const std::optional<MyAttendance> thisMonth = co_await std::move(thisMonthTask);
     const std::optional<MyAttendance> previousMonth = co_await std::move(previousMonthTask);

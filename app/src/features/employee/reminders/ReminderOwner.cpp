@@ -5,6 +5,8 @@
 #include "data/api/ServerAddress.h"
 #include "state/SessionCheck.h"
 #include "state/TimeLimit.h"
+#include "widgets/Attempt.h"
+#include "widgets/ErrorText.h"
 
 namespace vuv::employee {
 
@@ -20,42 +22,47 @@ std::optional<QString> reminderOwner(const StoredSession &stored)
 {
     if (!stored.serverUrl)
         return std::nullopt;
-    try {
-        return reminderOwner(SessionState{normalizeServerUrl(*stored.serverUrl), stored.token, stored.account,
-                                          stored.mustChangePassword});
-    } catch (const FormatError &) {
+    const Attempt<QUrl> server = attemptNow([&stored] { return normalizeServerUrl(*stored.serverUrl); });
+    if (server.error) {
+        if (!errorAs<FormatError>(server.error))
+            std::rethrow_exception(server.error);
         return std::nullopt;
     }
+    return reminderOwner(SessionState{*server.value, stored.token, stored.account, stored.mustChangePassword});
 }
 
 QCoro::Task<std::optional<QString>> reminderOwnerNow(SecureStorage &storage, HttpClient *http,
                                                      std::chrono::milliseconds serverLimit)
 {
-    StoredSession stored;
-    try {
+    auto loading = attempt([&storage]() -> QCoro::Task<StoredSession> {
         SessionStore store(storage);
         auto loaded = store.load();
-        stored = co_await std::move(loaded);
-    } catch (const FormatError &) {
+        co_return co_await std::move(loaded);
+    });
+    const Attempt<StoredSession> loaded = co_await std::move(loading);
+    if (loaded.error) {
         // A damaged session: the next start shows Sign in.
-        co_return QString();
-    } catch (const JsonTypeError &) {
-        co_return QString();
-    } catch (...) {
+        if (errorAs<FormatError>(loaded.error) || errorAs<JsonTypeError>(loaded.error))
+            co_return QString();
         co_return std::nullopt;
     }
+    const StoredSession &stored = *loaded.value;
     const std::optional<QString> owner = reminderOwner(stored);
     if (!owner)
         co_return QString();
     const QUrl server = normalizeServerUrl(*stored.serverUrl);
     auto checked = withinLimit(checkSession(ApiClient(server, stored.token, http, serverLimit)), serverLimit,
                                QStringLiteral("The server did not answer in time"));
-    SessionCheck check;
-    try {
-        check = co_await std::move(checked);
-    } catch (const StateError &) {
+    auto asking = attempt([&checked] { return std::move(checked); });
+    const Attempt<SessionCheck> asked = co_await std::move(asking);
+    if (asked.error) {
+        // Only the limit fails a check: a server that does not answer in time
+        // keeps the reminders of the saved session.
+        if (!errorAs<StateError>(asked.error))
+            std::rethrow_exception(asked.error);
         co_return owner;
     }
+    const SessionCheck &check = *asked.value;
     switch (check.outcome) {
     case SessionCheck::Outcome::Unauthorised:
         co_return QString();

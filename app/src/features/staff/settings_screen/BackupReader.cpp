@@ -64,8 +64,30 @@ QString tableLabel(const QString &key)
     for (const auto &[name, label] : known)
         if (name == key)
             return label;
-    QString label = shownLine(key);
-    label.replace(QLatin1Char('_'), QLatin1Char(' '));
+    // Plain words however the server spells the name ("shift_plans",
+    // "PayrollMonths", "leaveRequests"), beside "Attendance" and "DPRs";
+    // an abbreviation in capitals stays one ("DPRComments": "DPR comments").
+    const QString name = shownLine(key);
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == u'_' || c == u'-' || c.isSpace()) {
+            if (!word.isEmpty())
+                words << std::exchange(word, QString());
+            continue;
+        }
+        const bool nextLower = i + 1 < name.size() && name.at(i + 1).isLower();
+        if (c.isUpper() && !word.isEmpty() && (!word.back().isUpper() || nextLower))
+            words << std::exchange(word, QString());
+        word += c;
+    }
+    if (!word.isEmpty())
+        words << word;
+    for (QString &w : words)
+        if (w.mid(1) == w.mid(1).toLower())
+            w = w.toLower();
+    QString label = words.join(u' ');
     if (!label.isEmpty())
         label[0] = label[0].toUpper();
     return label;

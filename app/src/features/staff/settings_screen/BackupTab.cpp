@@ -463,10 +463,8 @@ void BackupTab::refreshAll(ProviderContainer *container)
 {
     if (!container)
         return;
-    container->invalidate(hrDashboardProvider);
-    container->invalidate(directoryProvider);
-    container->invalidate(hrSettingsProvider);
-    container->invalidate(staffUsersProvider);
+    // Everything any page shows came from the data the restore replaced.
+    container->notifier(serverDataProvider).replaced();
 }
 
 QCoro::Task<std::optional<QByteArray>> BackupTab::readChosen(Operation operation)
