@@ -539,6 +539,12 @@ void tst_BiometricScreens::locksAfterKeyringTriedAgain()
     Pressable *tryAgain = connect->keyringBanner()->actionButton();
     QTest::mouseClick(tryAgain, Qt::LeftButton, {}, tryAgain->rect().center());
     QVERIFY(p.landsOn(u"/today"_qs));
+    // The session read again is the start's: it opens locked, as a start
+    // with the keyring open does, and the reader is asked.
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+    p.container().notifier(appLockProvider).unlock();
+    QTRY_VERIFY(!p.lockScreen());
 
     p.window.hide();
     QTRY_VERIFY(p.result.app->lifecycle()->isBackground());

@@ -20,6 +20,7 @@
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/Toast.h"
 #include "platform/router/PageFocus.h"
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
@@ -204,6 +205,8 @@ private slots:
     void tabRoundAsTheBusTellsIt();
     void pressKeepsTheFocus_data();
     void pressKeepsTheFocus();
+    void outcomeIsAnAlertHeardOnce_data();
+    void outcomeIsAnAlertHeardOnce();
 
 private:
     atspi::Tree read();
@@ -281,6 +284,26 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     QVERIFY(scroll);
     scroll->setValue(40);
 
+    // What a client kept from earlier events or walks: the focused control
+    // and the page.
+    const QString service = open.constFirst().service;
+    const QStringList kept{pathOf(focused), pathOf(page)};
+    for (const atspi::Node &node : m_reader->nodes(service, kept))
+        QVERIFY2(!node.role.isEmpty(), qPrintable(node.path));
+    // A reader listening for every kind of event, heard to be listening.
+    atspi::EventListener ears(m_reader->address());
+    const QString description = p.window.accessibleDescription();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.window.setAccessibleDescription(description + u" "_s);
+            p.window.setAccessibleDescription(description);
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
+    QTest::qWait(100);
+    const qsizetype heardBefore = ears.events.size();
+
     p.container().notifier(appLockProvider).paused();
     p.h.clock.advance(AppLock::backgroundLimitMs + 1000);
     p.container().notifier(appLockProvider).resumed();
@@ -310,10 +333,34 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
         const QSet<QString> said = wordsOf({locked.at(i)}) & pageWords;
         QVERIFY2(said.isEmpty(), qPrintable(QStringList(said.begin(), said.end()).join(u", "_s) + u"\n"_s + seen));
     }
-    // Only the lock can be acted on.
+    // Only the lock can be acted on, nor the snack held for later, which a
+    // reader cannot reach from the tree.
     for (int i = 0; i < locked.size(); ++i)
         QVERIFY2(!locked.at(i).actsNow() || isUnder(locked, i, lock),
                  qPrintable(locked.at(i).words() + u"\n"_s + seen));
+    FloatingBar *held = OverlayHost::of(page)->heldBar();
+    QVERIFY(held);
+    QVERIFY(!m_reader->nodes(service, {pathOf(held)}).constFirst().actsNow());
+    // What the client kept answers nothing: no role, no name, no text, no
+    // way on to the rest of the page.
+    for (const atspi::Node &node : m_reader->nodes(service, kept))
+        QVERIFY2(node.role.isEmpty() && node.words().trimmed().isEmpty() && node.actions.isEmpty(),
+                 qPrintable(node.path + u" answers ["_s + node.role + u"] "_s + node.words()));
+    // Nothing was heard from outside the lock since it came: only the lock
+    // and the widgets it lies in speak.
+    QTest::qWait(300);
+    QSet<QString> voices;
+    for (int i = 0; i < locked.size(); ++i)
+        if (isUnder(locked, i, lock) || isUnder(locked, lock, i))
+            voices.insert(locked.at(i).path);
+    QStringList strays;
+    for (qsizetype i = heardBefore; i < ears.events.size(); ++i) {
+        const atspi::EventListener::Event &e = ears.events.at(i);
+        if (e.service == service && !voices.contains(e.path))
+            strays << atspi::EventListener::say(e);
+    }
+    QVERIFY2(heardBefore < ears.events.size(), "the lock's arrival was not heard");
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u"\n"_s) + u"\n"_s + seen));
 
     // Back, everything is where it was; the snack waited and now acts.
     p.container().notifier(appLockProvider).unlock();
@@ -596,9 +643,10 @@ void tst_Atspi::pressKeepsTheFocus_data()
         const QString w = u" "_s + QString::number(width);
         QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
                                                        << QStringList{u"Send reply"_s} << u"Reply"_s << u"Reply"_s;
+        // Saved, the bar goes: the focus is back where it came from.
         QTest::newRow(qPrintable(u"save attendance"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Mark all present"_s, u"Save attendance"_s}
-            << QString() << QString();
+            << QString() << u"Mark all present"_s;
         QTest::newRow(qPrintable(u"attendance day"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Fri, 12 Dec 2025"_s} << QString() << u"12"_s;
         QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
@@ -643,6 +691,21 @@ void tst_Atspi::pressKeepsTheFocus()
                     found = w;
         return found;
     };
+    // A reader hearing the focus move, heard to be listening.
+    atspi::FocusListener ears(m_reader->address());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QWidget *at = QApplication::focusWidget();
+            if (!at)
+                at = focus::firstIn(app.router->currentPage());
+            if (!at)
+                return false;
+            at->clearFocus();
+            at->setFocus(Qt::TabFocusReason);
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
     if (!field.isEmpty()) {
         QWidget *edit = nullptr;
         QTRY_VERIFY2((edit = named(field)), qPrintable(field));
@@ -650,11 +713,14 @@ void tst_Atspi::pressKeepsTheFocus()
         QTest::keyClicks(edit, u"Added the photographs"_s);
         settle();
     }
+    qsizetype lastPress = 0;
     for (const QString &name : presses) {
         QWidget *control = nullptr;
         QTRY_VERIFY2((control = named(name)), qPrintable(name));
         control->setFocus(Qt::TabFocusReason);
         settle();
+        QTest::qWait(50);
+        lastPress = ears.events.size();
         QTest::keyClick(control, Qt::Key_Return);
         settle();
     }
@@ -685,6 +751,79 @@ void tst_Atspi::pressKeepsTheFocus()
     QVERIFY2(node.has(atspi::Showing), qPrintable(line));
     QVERIFY2(node.name.contains(focused), qPrintable(line));
     QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
+    // No stop on the way: after the last press a reader hears the focus
+    // come to no other node first.
+    QStringList stops;
+    for (qsizetype i = lastPress; i < ears.events.size(); ++i)
+        if (ears.events.at(i).focused && ears.events.at(i).path != node.path)
+            stops << ears.events.at(i).path;
+    if (!stops.isEmpty()) {
+        QStringList heard;
+        for (const atspi::Node &n : m_reader->nodes(node.service, stops))
+            heard << u"["_s + n.role + u"] "_s + n.name;
+        QVERIFY2(false, qPrintable(u"heard on the way: "_s + heard.join(u", "_s) + u"; then "_s + line));
+    }
+    // And where the person looks: on screen, inside the window's view.
+    QWidget *holder = QApplication::focusWidget();
+    QVERIFY2(holder && !holder->visibleRegion().isEmpty(), qPrintable(u"out of view: "_s + line));
+    const QRect place(holder->mapTo(window, QPoint(0, 0)), holder->size());
+    QVERIFY2(window->rect().intersects(place),
+             qPrintable(u"off the window at "_s + QString::number(place.y()) + u": "_s + line));
+}
+
+void tst_Atspi::outcomeIsAnAlertHeardOnce_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("kind"); // "done", "error": a snack of that kind; "toast": the console's error toast
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reply sent") << u"employee"_s << u"done"_s << u"Reply sent"_s;
+    QTest::newRow("print failed") << u"employee"_s << u"error"_s << u"Couldn't print the payslip."_s;
+    QTest::newRow("adjustment toast") << u"staff"_s << u"toast"_s << u"Couldn't save the adjustment."_s;
+}
+
+// A snack or toast is an alert: a reader hears it come up, once, by its
+// words, with the alert's role.
+void tst_Atspi::outcomeIsAnAlertHeardOnce()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    Running app;
+    QVERIFY(app.start(area, area == u"employee"_s ? u"/today"_s : u"/hr"_s, QSize(1280, 800)));
+    QWidget *page = app.router->currentPage();
+    atspi::EventListener ears(m_reader->address());
+    const QString description = app.window->accessibleDescription();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            app.window->setAccessibleDescription(description + u" "_s);
+            app.window->setAccessibleDescription(description);
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
+    QTest::qWait(100);
+    const qsizetype before = ears.events.size();
+    if (kind == u"toast"_s)
+        staff::toast(page, text, true);
+    else
+        showSnack(page, text, {.kind = kind == u"error"_s ? SnackKind::error : SnackKind::success});
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(30);
+        app.settle();
+    }
+    QStringList heard;
+    QStringList alerts;
+    QHash<QString, atspi::Node> nodes;
+    for (qsizetype i = before; i < ears.events.size(); ++i) {
+        const atspi::EventListener::Event &e = ears.events.at(i);
+        if (!nodes.contains(e.path))
+            nodes.insert(e.path, m_reader->nodes(e.service, {e.path}).constFirst());
+        const atspi::Node &node = nodes.value(e.path);
+        heard << atspi::EventListener::say(e) + u" ["_s + node.role + u"] "_s + node.name;
+        if (node.role == u"alert"_s && node.name == text && e.detail == u"showing"_s && e.value == 1)
+            alerts << heard.constLast();
+    }
+    QVERIFY2(alerts.size() == 1, qPrintable(heard.join(u"\n"_s)));
 }
 
 QTEST_MAIN(tst_Atspi)
