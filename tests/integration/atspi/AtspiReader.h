@@ -210,11 +210,13 @@ private:
         node.path = path;
         const QString accessible = QStringLiteral("Accessible");
         node.name = property(bus, service, path, accessible, QStringLiteral("Name")).toString();
+        // An object that answers with an error (gone, or forgotten) has no
+        // role and no state.
         QDBusMessage reply = call(bus, service, path, accessible, QStringLiteral("GetRoleName"));
-        if (!reply.arguments().isEmpty())
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             node.role = reply.arguments().constFirst().toString();
         reply = call(bus, service, path, accessible, QStringLiteral("GetState"));
-        if (!reply.arguments().isEmpty()) {
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().constFirst());
             for (int i = 0; i < words.size() && i < 2; ++i)
                 node.states |= quint64(words.at(i)) << (32 * i);
@@ -363,8 +365,10 @@ public:
 private slots:
     void heard(const QDBusMessage &message)
     {
-        Event e{message.service(), message.path(),
-                message.interface().mid(kA11yPrefix.size() + 6) + QLatin1Char('.') + message.member()};
+        Event e;
+        e.service = message.service();
+        e.path = message.path();
+        e.kind = message.interface().mid(kA11yPrefix.size() + 6) + QLatin1Char('.') + message.member();
         const QVariantList args = message.arguments();
         if (!args.isEmpty())
             e.detail = args.at(0).toString();

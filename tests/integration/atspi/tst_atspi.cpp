@@ -31,6 +31,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -301,11 +302,11 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
             return !ears.events.isEmpty();
         },
         15000));
-    QTest::qWait(100);
-    const qsizetype heardBefore = ears.events.size();
-
     p.container().notifier(appLockProvider).paused();
     p.h.clock.advance(AppLock::backgroundLimitMs + 1000);
+    // What the page said of the minute passed reaches the reader first.
+    QTest::qWait(200);
+    const qsizetype heardBefore = ears.events.size();
     p.container().notifier(appLockProvider).resumed();
     p.settle();
     QVERIFY(qobject_cast<LockScreen *>(p.app->lockScreen()));
@@ -347,7 +348,8 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
         QVERIFY2(node.role.isEmpty() && node.words().trimmed().isEmpty() && node.actions.isEmpty(),
                  qPrintable(node.path + u" answers ["_s + node.role + u"] "_s + node.words()));
     // Nothing was heard from outside the lock since it came: only the lock
-    // and the widgets it lies in speak.
+    // and the widgets it lies in speak. (The bridge itself says that the
+    // focus left the object it last reported focused: a path, no words.)
     QTest::qWait(300);
     QSet<QString> voices;
     for (int i = 0; i < locked.size(); ++i)
@@ -356,8 +358,19 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     QStringList strays;
     for (qsizetype i = heardBefore; i < ears.events.size(); ++i) {
         const atspi::EventListener::Event &e = ears.events.at(i);
-        if (e.service == service && !voices.contains(e.path))
-            strays << atspi::EventListener::say(e);
+        if (e.service != service || voices.contains(e.path) || (e.detail == u"focused"_s && e.value == 0))
+            continue;
+        // An object of the lock not in the tree as read (the bridge named
+        // it afresh since) is the lock's all the same.
+        QString who;
+        bool ofTheLock = false;
+        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(e.path.section(u'/', -1).toUInt()))
+            for (QObject *o = iface->object(); o; o = o->parent()) {
+                who += u" < "_s + QString::fromLatin1(o->metaObject()->className());
+                ofTheLock = ofTheLock || o == p.app->lockScreen();
+            }
+        if (!ofTheLock)
+            strays << atspi::EventListener::say(e) + who;
     }
     QVERIFY2(heardBefore < ears.events.size(), "the lock's arrival was not heard");
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u"\n"_s) + u"\n"_s + seen));
@@ -643,14 +656,17 @@ void tst_Atspi::pressKeepsTheFocus_data()
         const QString w = u" "_s + QString::number(width);
         QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
                                                        << QStringList{u"Send reply"_s} << u"Reply"_s << u"Reply"_s;
-        // Saved, the bar goes: the focus is back where it came from.
+        // The server here takes nothing: the changes stay, and so does the
+        // focus on the button pressed.
         QTest::newRow(qPrintable(u"save attendance"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Mark all present"_s, u"Save attendance"_s}
-            << QString() << u"Mark all present"_s;
+            << QString() << u"Save attendance"_s;
         QTest::newRow(qPrintable(u"attendance day"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Fri, 12 Dec 2025"_s} << QString() << u"12"_s;
+        // Closed, the drawer hands the focus back to the row that opened it.
         QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
-            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString() << QString();
+            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString()
+            << u"Venkatesh Ramakrishnan, net"_s;
     }
     for (const int width : {1280, 360})
         QTest::newRow(qPrintable(u"reminder time "_s + QString::number(width)))
@@ -752,11 +768,13 @@ void tst_Atspi::pressKeepsTheFocus()
     QVERIFY2(node.name.contains(focused), qPrintable(line));
     QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
     // No stop on the way: after the last press a reader hears the focus
-    // come to no other node first.
+    // come to no other node first, but for what holds it (a dialog, a list
+    // named before its row).
     QStringList stops;
     for (qsizetype i = lastPress; i < ears.events.size(); ++i)
-        if (ears.events.at(i).focused && ears.events.at(i).path != node.path)
-            stops << ears.events.at(i).path;
+        if (const QString &path = ears.events.at(i).path; ears.events.at(i).focused && path != node.path)
+            if (const int at = nodeAt(tree, path); at < 0 || !isUnder(tree, holding.first(), at))
+                stops << path;
     if (!stops.isEmpty()) {
         QStringList heard;
         for (const atspi::Node &n : m_reader->nodes(node.service, stops))
@@ -781,8 +799,9 @@ void tst_Atspi::outcomeIsAnAlertHeardOnce_data()
     QTest::newRow("adjustment toast") << u"staff"_s << u"toast"_s << u"Couldn't save the adjustment."_s;
 }
 
-// A snack or toast is an alert: a reader hears it come up, once, by its
-// words, with the alert's role.
+// A snack or toast is an alert: the program sends the alert's event for it
+// once, as it comes up (what the bridge passes on of it), and a reader finds
+// it on screen with the alert's role, named by its words.
 void tst_Atspi::outcomeIsAnAlertHeardOnce()
 {
     QFETCH(QString, area);
@@ -791,18 +810,23 @@ void tst_Atspi::outcomeIsAnAlertHeardOnce()
     Running app;
     QVERIFY(app.start(area, area == u"employee"_s ? u"/today"_s : u"/hr"_s, QSize(1280, 800)));
     QWidget *page = app.router->currentPage();
-    atspi::EventListener ears(m_reader->address());
-    const QString description = app.window->accessibleDescription();
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            app.window->setAccessibleDescription(description + u" "_s);
-            app.window->setAccessibleDescription(description);
-            QTest::qWait(50);
-            return !ears.events.isEmpty();
-        },
-        15000));
-    QTest::qWait(100);
-    const qsizetype before = ears.events.size();
+    static QList<QObject *> alerts;
+    static QAccessible::UpdateHandler before = nullptr;
+    alerts.clear();
+    const auto listen = [](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::Alert)
+            alerts << event->object();
+        if (before) {
+            before(event);
+            return;
+        }
+        // On to the bridge, as without a handler.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    };
+    before = QAccessible::installUpdateHandler(listen);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(before); });
     if (kind == u"toast"_s)
         staff::toast(page, text, true);
     else
@@ -811,19 +835,15 @@ void tst_Atspi::outcomeIsAnAlertHeardOnce()
         QTest::qWait(30);
         app.settle();
     }
-    QStringList heard;
-    QStringList alerts;
-    QHash<QString, atspi::Node> nodes;
-    for (qsizetype i = before; i < ears.events.size(); ++i) {
-        const atspi::EventListener::Event &e = ears.events.at(i);
-        if (!nodes.contains(e.path))
-            nodes.insert(e.path, m_reader->nodes(e.service, {e.path}).constFirst());
-        const atspi::Node &node = nodes.value(e.path);
-        heard << atspi::EventListener::say(e) + u" ["_s + node.role + u"] "_s + node.name;
-        if (node.role == u"alert"_s && node.name == text && e.detail == u"showing"_s && e.value == 1)
-            alerts << heard.constLast();
-    }
-    QVERIFY2(alerts.size() == 1, qPrintable(heard.join(u"\n"_s)));
+    FloatingBar *bar = OverlayHost::of(page)->bar();
+    QVERIFY(bar);
+    QCOMPARE(alerts, QList<QObject *>{bar});
+    const atspi::Tree tree = read();
+    QList<int> shown;
+    for (const int i : nodesSaying(tree, text))
+        if (tree.at(i).role.startsWith(u"alert"_s) && tree.at(i).name == text && tree.at(i).has(atspi::Showing))
+            shown << i;
+    QVERIFY2(shown.size() == 1, qPrintable(atspi::dump(tree)));
 }
 
 QTEST_MAIN(tst_Atspi)

@@ -384,8 +384,6 @@ void markDialog(QWidget *panel)
 
 void announce(QWidget *widget)
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(widget, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
 }
