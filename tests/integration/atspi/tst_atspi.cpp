@@ -341,7 +341,11 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
                  qPrintable(locked.at(i).words() + u"\n"_s + seen));
     FloatingBar *held = OverlayHost::of(page)->heldBar();
     QVERIFY(held);
-    QVERIFY(!m_reader->nodes(service, {pathOf(held)}).constFirst().actsNow());
+    QStringList heldParts{pathOf(held)};
+    for (QWidget *part : held->findChildren<QWidget *>())
+        heldParts << pathOf(part);
+    for (const atspi::Node &node : m_reader->nodes(service, heldParts))
+        QVERIFY2(!node.actsNow(), qPrintable(u"held, yet acts: "_s + node.words()));
     // What the client kept answers nothing: no role, no name, no text, no
     // way on to the rest of the page.
     for (const atspi::Node &node : m_reader->nodes(service, kept))
@@ -499,6 +503,13 @@ void tst_Atspi::multiLineFieldIsOneNamedNode()
     QCOMPARE(node.name, field);
     QVERIFY(node.has(atspi::MultiLine));
     QVERIFY(node.has(atspi::Editable));
+    // A field of a drawer or dialog lies in a dialog to a reader, named.
+    if (OverlayHost::of(window)->isAncestorOf(edit)) {
+        int dialog = tree.at(focused.first()).parent;
+        while (dialog >= 0 && tree.at(dialog).role != u"dialog"_s)
+            dialog = tree.at(dialog).parent;
+        QVERIFY2(dialog >= 0 && !tree.at(dialog).name.trimmed().isEmpty(), qPrintable(seen));
+    }
 }
 
 // The month grid by keyboard: the day the arrows stand on is the focused

@@ -39,14 +39,8 @@ void lockNow(VuvApp &app, ProviderContainer &container)
     }
     QToolTip::hideText();
     if (OverlayHost *host = OverlayHost::of(&app)) {
-        // The control that opened the first of them is where the person
-        // was: it holds the focus under the lock and has it back after.
-        const QPointer<QWidget> back =
-            host->routes().isEmpty() ? nullptr : host->routes().constFirst()->previousFocus();
         for (OverlayRoute *route : host->routes())
             route->close();
-        if (back && back->isVisible() && back->isEnabled())
-            back->setFocus(Qt::OtherFocusReason);
         // A snack raised by a page would stand above the lock and its action
         // would act on the page under it.
         if (auto *view = qobject_cast<RouterView *>(app.router() ? app.router()->view() : nullptr))
