@@ -224,10 +224,13 @@ OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placemen
     if (panel->focusPolicy() == Qt::NoFocus && !panel->focusProxy())
         panel->setFocusPolicy(Qt::ClickFocus);
     // A dialog to a reader, named by its title: opened, it is heard as the
-    // dialog it is, not as a filler the size of the window.
-    accessibleTree::markDialog(panel);
-    if (panel->accessibleName().isEmpty())
-        panel->setAccessibleName(headingOf(panel));
+    // dialog it is, not as a filler the size of the window. A panel that is
+    // itself a control (the date picker's grid) keeps its own role.
+    if ((panel->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) {
+        accessibleTree::markDialog(panel);
+        if (panel->accessibleName().isEmpty())
+            panel->setAccessibleName(headingOf(panel));
+    }
     auto *effect = new ScaleFadeEffect(panel);
     panel->setGraphicsEffect(effect);
     effect->setState(0, placement == OverlayRoute::Placement::centered ? startScale : 1);
