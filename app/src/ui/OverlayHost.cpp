@@ -3,72 +3,30 @@
 #include "platform/accessibility/Accessibility.h"
 #include "platform/accessibility/AccessibleTree.h"
 #include "theme/Theme.h"
-#include "ui/FootBar.h"
 #include "ui/Motion.h"
 #include "ui/PointerActivation.h"
 #include "ui/RowKeys.h"
-#include "ui/Snack.h"
-#include "ui/SnackRoom.h"
+#include "ui/ScaleFadeEffect.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <algorithm>
-#include <coroutine>
+
+// The host's layers: the routes, the scrim under the top one, and the focus
+// kept inside it. The bar slot lives in OverlayBarSlot.cpp.
 
 namespace vuv {
-
-namespace detail {
-
-// The end of a route, shared with whoever awaits it so it outlives the route.
-// The waiter is resumed on a later turn of the event loop, never from inside
-// the click or key handler that closed the route.
-struct OverlayOutcome
-{
-    bool done = false;
-    QVariant value;
-    std::coroutine_handle<> waiter;
-
-    void finish(const QVariant &result, const std::shared_ptr<OverlayOutcome> &self)
-    {
-        if (done)
-            return;
-        done = true;
-        value = result;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self] {
-                if (auto h = std::exchange(self->waiter, {}))
-                    h.resume();
-            },
-            Qt::QueuedConnection);
-    }
-
-    struct Awaiter
-    {
-        std::shared_ptr<OverlayOutcome> outcome;
-        bool await_ready() const noexcept { return outcome->done && !outcome->waiter; }
-        void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
-        QVariant await_resume() const { return outcome->value; }
-    };
-};
-
-} // namespace detail
 
 namespace {
 
 constexpr int kDialogInset = 24;
 constexpr int kDialogMaxWidth = 440;
 constexpr int kSheetMaxWidth = 640;
-constexpr int kSnackBottom = 10;
-constexpr int kSnackRise = 12;
 
 const char *const kHostProperty = "vuvOverlayHost";
 
@@ -99,127 +57,20 @@ bool isInside(const QWidget *widget, const QWidget *ancestor)
     return widget && ancestor && (widget == ancestor || ancestor->isAncestorOf(widget));
 }
 
-// The text field `widget` belongs to (itself, the editor it proxies, or the
-// field around it), when it takes typing; null otherwise.
-QWidget *typingFieldOf(QWidget *widget, const QWidget *stop)
+// The first words `panel` shows: its title.
+QString headingOf(QWidget *panel)
 {
-    for (QWidget *w = widget; w && w != stop; w = w->parentWidget()) {
-        QWidget *editor = w->focusProxy() ? w->focusProxy() : w;
-        if (!editor->isEnabled())
+    for (QWidget *part : panel->findChildren<QWidget *>()) {
+        if (part->isHidden())
             continue;
-        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !line->isReadOnly())
-            return line;
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(editor); plain && !plain->isReadOnly())
-            return plain;
-        if (auto *rich = qobject_cast<QTextEdit *>(editor); rich && !rich->isReadOnly())
-            return rich;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(part);
+        if (iface && iface->role() == QAccessible::StaticText && !iface->text(QAccessible::Name).trimmed().isEmpty())
+            return iface->text(QAccessible::Name);
     }
-    return nullptr;
-}
-
-// Puts the text cursor of `field` where `at` (in the field's coordinates) is,
-// as a click there would.
-void placeCursorAt(QWidget *field, QPoint at)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(field)) {
-        line->setCursorPosition(line->cursorPositionAt(at));
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
-        plain->setTextCursor(plain->cursorForPosition(plain->viewport()->mapFrom(plain, at)));
-    } else if (auto *rich = qobject_cast<QTextEdit *>(field)) {
-        rich->setTextCursor(rich->cursorForPosition(rich->viewport()->mapFrom(rich, at)));
-    }
+    return {};
 }
 
 } // namespace
-
-// ---- ScaleFadeEffect -------------------------------------------------------
-
-ScaleFadeEffect::ScaleFadeEffect(QObject *parent) : QGraphicsEffect(parent)
-{
-    // Settled from the start: a widget that has not begun a fade paints
-    // directly, instead of being rendered into a picture first (on the
-    // connect screen, the empty status below the field did so in the first
-    // frame, laying out and measuring the pages it hides).
-    setEnabled(false);
-}
-
-void ScaleFadeEffect::setState(qreal opacity, qreal scale)
-{
-    if (opacity == m_opacity && scale == m_scale)
-        return;
-    m_opacity = opacity;
-    m_scale = scale;
-    setEnabled(!(opacity >= 1 && scale >= 1));
-    update();
-}
-
-void ScaleFadeEffect::draw(QPainter *painter)
-{
-    if (m_opacity <= 0)
-        return;
-    QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-    painter->save();
-    painter->setOpacity(painter->opacity() * m_opacity);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF bounds = boundingRect();
-    scaleAbout(*painter, bounds.center(), m_scale);
-    painter->drawPixmap(offset, pixmap);
-    painter->restore();
-}
-
-// ---- OverlayRoute ----------------------------------------------------------
-
-OverlayRoute::OverlayRoute(OverlayHost *host, QWidget *panel, Placement placement, Corners radii, int shadowLevel,
-                           OverlayEntry entry)
-    : QObject(host), m_panel(panel), m_placement(placement), m_radii(radii), m_shadowLevel(shadowLevel),
-      m_entry(std::move(entry)),
-      m_progress(new AnimatedValue(host, 0,
-                                   m_entry.fadeUnderReducedMotion ? AnimatedValue::ReducedMotion::animate
-                                                                  : AnimatedValue::ReducedMotion::jump)),
-      m_outcome(std::make_shared<detail::OverlayOutcome>())
-{
-    m_progress->setParent(this);
-}
-
-qreal OverlayRoute::progress() const
-{
-    return m_progress->value();
-}
-
-qreal OverlayRoute::shownOpacity() const
-{
-    return std::clamp<qreal>(m_entry.fade.valueForProgress(progress()), 0, 1);
-}
-
-qreal OverlayRoute::shownScale() const
-{
-    if (m_entry.fadeUnderReducedMotion && Accessibility::instance().reducedMotion())
-        return 1;
-    return lerp(m_entry.startScale, 1, m_entry.scale.valueForProgress(progress()));
-}
-
-void OverlayRoute::close(const QVariant &result)
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_outcome->finish(result, m_outcome);
-    emit closing(result);
-    if (m_panel)
-        m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_progress->animateTo(0, m_entry.durationMs, linearEasing());
-}
-
-QCoro::Task<QVariant> OverlayRoute::result() const
-{
-    // A named awaiter in this coroutine's frame holds the outcome: the route
-    // may be deleted meanwhile. (A temporary awaiter inside the co_await
-    // expression is destroyed twice by g++ 12.)
-    detail::OverlayOutcome::Awaiter awaiter{m_outcome};
-    QVariant value = co_await awaiter;
-    co_return value;
-}
 
 // ---- Scrim -----------------------------------------------------------------
 
@@ -281,16 +132,6 @@ private:
     OverlayHost *m_host;
 };
 
-void OverlayRoute::dismiss()
-{
-    if (m_closing)
-        return;
-    if (m_onDismiss)
-        m_onDismiss();
-    else
-        close();
-}
-
 void OverlayRoute::setBarrierLabel(const QString &label)
 {
     m_barrierLabel = label;
@@ -349,8 +190,7 @@ OverlayHost::~OverlayHost()
         m_window->removeEventFilter(this);
     // Whoever still awaits a route gets "closed without a value".
     for (OverlayRoute *route : std::as_const(m_routes)) {
-        route->m_closing = true;
-        route->m_outcome->finish({}, route->m_outcome);
+        route->abandon();
         if (route->panel())
             disconnect(route->panel(), nullptr, route, nullptr);
         route->m_progress->disconnect(this);
@@ -383,6 +223,14 @@ OverlayRoute *OverlayHost::push(QWidget *panel, OverlayRoute::Placement placemen
     // gives its focus to (a note to write) would lose its Tab stop.
     if (panel->focusPolicy() == Qt::NoFocus && !panel->focusProxy())
         panel->setFocusPolicy(Qt::ClickFocus);
+    // A dialog to a reader, named by its title: opened, it is heard as the
+    // dialog it is, not as a filler the size of the window. A panel that is
+    // itself a control (the date picker's grid) keeps its own role.
+    if ((panel->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) {
+        accessibleTree::markDialog(panel);
+        if (panel->accessibleName().isEmpty())
+            panel->setAccessibleName(headingOf(panel));
+    }
     auto *effect = new ScaleFadeEffect(panel);
     panel->setGraphicsEffect(effect);
     effect->setState(0, placement == OverlayRoute::Placement::centered ? startScale : 1);
@@ -425,12 +273,10 @@ void OverlayHost::routeFinished(OverlayRoute *route)
         if (rest)
             rest->setFocus(Qt::OtherFocusReason);
     }
-    if (route->panel()) {
-        route->panel()->hide();
-        route->panel()->deleteLater();
-    }
-    route->deleteLater();
-    updateLayer();
+    // The focus moves on before the panel hides: hiding the panel with the
+    // focus in it would hand the focus along the chain first, a stop (the
+    // sidebar's first item) that a reader announces though the person never
+    // went there.
     if (OverlayRoute *top = topRoute(); top && top->panel())
         top->panel()->setFocus(Qt::OtherFocusReason);
     else if (previous && previous->isVisible()) {
@@ -439,170 +285,12 @@ void OverlayHost::routeFinished(OverlayRoute *route)
         // stood: the control given the focus back is brought into view.
         revealInScrollAreas(previous);
     }
-}
-
-void OverlayHost::showSnackBar(SnackBar *bar)
-{
-    showBar(bar);
-}
-
-namespace {
-// A bar not on screen, waiting for its turn or for the lock to go, is not
-// there for a screen reader either, and its action cannot be pressed.
-void setWaiting(FloatingBar *bar, bool waiting)
-{
-    accessibleTree::setInTree(bar, !waiting);
-    bar->setEnabled(!waiting);
-}
-} // namespace
-
-void OverlayHost::showBar(FloatingBar *bar)
-{
-    bar->setParent(this);
-    bar->hide();
-    setWaiting(bar, true);
-    connect(bar, &FloatingBar::moved, this, [this] { placeSnack(); });
-    connect(bar, &FloatingBar::gone, this, [this, bar] { snackGone(bar); });
-    // A press on the bar where a text field lies under it is the field's.
-    bar->installEventFilter(this);
-    if (isHeld(bar)) {
-        if (m_heldBar)
-            m_heldBar->deleteLater();
-        m_heldBar = bar;
-        return;
+    if (route->panel()) {
+        route->panel()->hide();
+        route->panel()->deleteLater();
     }
-    queueBar(bar);
-}
-
-void OverlayHost::queueBar(FloatingBar *bar)
-{
-    if (m_nextSnack)
-        m_nextSnack->deleteLater();
-    m_nextSnack = bar;
-    if (m_snack && !m_snack->isLeaving())
-        m_snack->dismiss();
-    if (!m_snack)
-        snackGone(nullptr);
-}
-
-SnackBar *OverlayHost::snackBar() const
-{
-    return qobject_cast<SnackBar *>(bar());
-}
-
-FloatingBar *OverlayHost::bar() const
-{
-    if (m_snack && !m_snack->isLeaving())
-        return m_snack;
-    return nullptr;
-}
-
-void OverlayHost::withdrawBar(FloatingBar *bar)
-{
-    if (!bar)
-        return;
-    if (bar == m_nextSnack || bar == m_heldBar) {
-        if (bar == m_nextSnack)
-            m_nextSnack = nullptr;
-        else
-            m_heldBar = nullptr;
-        bar->deleteLater();
-    } else if (bar == m_snack && !bar->isLeaving()) {
-        bar->dismiss();
-    }
-}
-
-bool OverlayHost::isHeld(const FloatingBar *bar) const
-{
-    if (!m_covered)
-        return false;
-    QWidget *origin = bar->origin();
-    return !origin || origin == m_covered || m_covered->isAncestorOf(origin);
-}
-
-void OverlayHost::holdBarsFrom(QWidget *covered)
-{
-    m_covered = covered;
-    if (!covered)
-        return;
-    if (m_nextSnack && isHeld(m_nextSnack)) {
-        if (m_heldBar)
-            m_heldBar->deleteLater();
-        m_heldBar = m_nextSnack;
-        m_nextSnack = nullptr;
-    }
-    // Seen already, and no time for a leaving animation: gone at once.
-    if (m_snack && isHeld(m_snack)) {
-        m_snack->hide();
-        m_snack->deleteLater();
-        m_snack = nullptr;
-        snackGone(nullptr);
-    }
-}
-
-void OverlayHost::releaseBars(bool show)
-{
-    m_covered = nullptr;
-    FloatingBar *held = m_heldBar;
-    m_heldBar = nullptr;
-    if (!held)
-        return;
-    if (show)
-        queueBar(held);
-    else
-        held->deleteLater();
-}
-
-void OverlayHost::snackGone(FloatingBar *bar)
-{
-    if (bar) {
-        if (bar != m_snack)
-            return;
-        bar->hide();
-        bar->deleteLater();
-        m_snack = nullptr;
-    }
-    if (m_nextSnack) {
-        m_snack = m_nextSnack;
-        m_nextSnack = nullptr;
-        setWaiting(m_snack, false);
-        updateLayer();
-        m_snack->show();
-        placeSnack();
-        m_snack->enter();
-        // Escape closes the bar wherever the focus is in the window.
-        qApp->installEventFilter(this);
-        return;
-    }
-    if (!m_snack)
-        qApp->removeEventFilter(this);
+    route->deleteLater();
     updateLayer();
-}
-
-bool OverlayHost::closesBarOnEscape(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
-        return false;
-    // A dialog, sheet, menu or window of its own takes its Escape first.
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!m_snack || m_snack->isLeaving() || !m_routes.isEmpty() || !isInside(target, m_window) ||
-        QApplication::activePopupWidget() || QApplication::activeModalWidget())
-        return false;
-    if (type == QEvent::ShortcutOverride) {
-        // The key comes as a key press then, not as a shortcut of the page
-        // (Escape as "back" would leave the page under the bar).
-        event->accept();
-        return true;
-    }
-    // The page had the focus before; it gets it back, not the next control.
-    if (m_snack->isAncestorOf(QApplication::focusWidget()))
-        m_window->setFocus(Qt::OtherFocusReason);
-    m_snack->dismiss();
-    return true;
 }
 
 // The host covers its window. Without a modal route it shows only where a
@@ -632,60 +320,6 @@ void OverlayHost::updateLayer()
     updateInputRegion();
     show();
     raise();
-}
-
-void OverlayHost::updateInputRegion()
-{
-    if (!m_routes.isEmpty()) {
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        clearMask();
-        return;
-    }
-    // A leaving bar is still drawn, fading, but no longer there to be pressed.
-    const bool taking = m_snack && !m_snack->isHidden() && !m_snack->isLeaving();
-    setAttribute(Qt::WA_TransparentForMouseEvents, !taking);
-    if (!taking) {
-        setMask(QRegion(0, 0, 1, 1));
-        return;
-    }
-    QPainterPath shape;
-    if (auto *snack = qobject_cast<SnackBar *>(m_snack.data()))
-        shape = snack->shape();
-    else
-        shape.addRect(QRectF(m_snack->rect()));
-    setMask(QRegion(shape.translated(m_snack->pos()).toFillPolygon().toPolygon()));
-}
-
-int OverlayHost::barCover() const
-{
-    return m_cover;
-}
-
-void OverlayHost::reportCover()
-{
-    // Where the bar stands once it is in, not along its rise: the page's
-    // room should not follow the animation.
-    int cover = 0;
-    if (m_snack && !m_snack->isHidden() && !m_snack->isLeaving()) {
-        const int w = m_snack->barWidth(width());
-        // Not lifted over what counts as a foot: the room a page leaves for
-        // the bar would move that foot, which the bar follows.
-        const int h = m_snack->heightForWidth(w);
-        cover = std::max(0, height() - (barSlotBottom(w, h, false) - h));
-    }
-    if (cover == m_cover)
-        return;
-    // Every scroll area of the window, not only the pages built to expect a
-    // snack, leaves room for it at its end.
-    if ((cover > 0) != (m_cover > 0))
-        keepSnackRoomWhileCovered(m_window, cover > 0);
-    m_cover = cover;
-    emit barCoverChanged(cover);
-}
-
-void OverlayHost::placeBarAgain()
-{
-    placeSnack();
 }
 
 void OverlayHost::relayout()
@@ -750,69 +384,6 @@ void OverlayHost::placeEveryBarAgainSoon()
         qApp, [] { placeEveryBarAgain(); }, Qt::QueuedConnection);
 }
 
-int OverlayHost::barSlotBottom(int barWidth, int barHeight, bool overFeet) const
-{
-    int bottom = height() - kSnackBottom;
-    if (!m_window)
-        return bottom;
-    const int left = (width() - barWidth) / 2;
-    for (const FootBar *bar : m_window->findChildren<FootBar *>()) {
-        if (!bar->isVisible())
-            continue;
-        const QRect box(mapFrom(m_window, bar->mapTo(m_window, QPoint(0, 0))), bar->size());
-        if (box.right() < left || box.left() >= left + barWidth || box.top() >= height())
-            continue;
-        bottom = std::min(bottom, box.top() - kSnackBottom);
-    }
-    // What counts as a foot lifts the bar only where it shows, in part, in
-    // the bar's way, and only while the bar still fits above it. So does the
-    // text field being typed in: a bar never stands over the words typed.
-    QList<QWidget *> feet = overFeet ? m_window->findChildren<QWidget *>() : QList<QWidget *>();
-    feet.removeIf([](const QWidget *w) { return !countsAsFoot(w); });
-    if (QWidget *typing = overFeet ? fieldTypedIn() : nullptr)
-        feet.append(typing);
-    // Feet stacked one above another (a comment just posted above its
-    // composer) lift the bar over all of them: each lift may bring the next
-    // one into the bar's way.
-    QList<QRect> shownFeet;
-    for (const QWidget *foot : std::as_const(feet)) {
-        if (!foot->isVisible())
-            continue;
-        QRect shown(foot->mapTo(m_window, QPoint(0, 0)), foot->size());
-        for (const QWidget *p = foot->parentWidget(); p && p != m_window; p = p->parentWidget())
-            shown &= QRect(p->mapTo(m_window, QPoint(0, 0)), p->size());
-        shown = QRect(mapFrom(m_window, shown.topLeft()), shown.size()) & rect();
-        if (!shown.isEmpty() && shown.right() >= left && shown.left() < left + barWidth)
-            shownFeet.append(shown);
-    }
-    for (bool lifted = true; lifted;) {
-        lifted = false;
-        for (const QRect &shown : std::as_const(shownFeet)) {
-            if (shown.bottom() < bottom - barHeight || shown.top() - kSnackBottom - barHeight < 0 ||
-                shown.top() - kSnackBottom >= bottom)
-                continue;
-            bottom = shown.top() - kSnackBottom;
-            lifted = true;
-        }
-    }
-    return bottom;
-}
-
-void OverlayHost::placeSnack()
-{
-    if (!m_snack) {
-        reportCover();
-        return;
-    }
-    const int w = m_snack->barWidth(width());
-    const int h = m_snack->heightForWidth(w);
-    const qreal rise = (1 - m_snack->presence()) * kSnackRise;
-    const int y = int(std::round(barSlotBottom(w, h) - h + rise + m_snack->dragOffset()));
-    m_snack->setGeometry((width() - w) / 2, y, w, h);
-    updateInputRegion();
-    reportCover();
-}
-
 bool OverlayHost::event(QEvent *event)
 {
     // A panel whose content grew or shrank (an error line under a field)
@@ -822,54 +393,6 @@ bool OverlayHost::event(QEvent *event)
             placeRoute(route);
     }
     return QWidget::event(event);
-}
-
-QWidget *OverlayHost::fieldTypedIn() const
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isInside(focus, m_window) || (m_snack && isInside(focus, m_snack)))
-        return nullptr;
-    return typingFieldOf(focus, m_window);
-}
-
-QWidget *OverlayHost::fieldUnder(QPoint at) const
-{
-    if (!m_window)
-        return nullptr;
-    QWidget *under = nullptr;
-    if (OverlayRoute *top = topRoute()) {
-        // Under a modal route only its panel is there to be clicked.
-        QWidget *panel = top->panel();
-        const QPoint inPanel = panel ? panel->mapFrom(this, at) : QPoint();
-        if (!panel || !panel->rect().contains(inPanel))
-            return nullptr;
-        under = panel->childAt(inPanel);
-    } else {
-        // The page as it would take the click were the host not there.
-        auto *self = const_cast<OverlayHost *>(this);
-        const bool was = testAttribute(Qt::WA_TransparentForMouseEvents);
-        self->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        under = m_window->childAt(mapTo(m_window, at));
-        self->setAttribute(Qt::WA_TransparentForMouseEvents, was);
-    }
-    return typingFieldOf(under, m_window);
-}
-
-bool OverlayHost::handPressToField(QMouseEvent *press)
-{
-    if (!m_snack || press->button() != Qt::LeftButton)
-        return false;
-    const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
-    QWidget *field = fieldUnder(at);
-    if (!field)
-        return false;
-    // The person aimed at the field, not at a bar that came as they
-    // clicked: the field takes the focus with the cursor where they clicked,
-    // and the bar stands clear of it (placeSnack()).
-    field->setFocus(Qt::MouseFocusReason);
-    placeCursorAt(field, field->mapFromGlobal(press->globalPosition().toPoint()));
-    placeSnack();
-    return true;
 }
 
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)

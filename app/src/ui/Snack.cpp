@@ -9,6 +9,7 @@
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
 #include "ui/Pressable.h"
+#include "ui/ScaleFadeEffect.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvIconButton.h"
 #include "ui/VuvLabel.h"
@@ -154,6 +155,14 @@ SnackBar::SnackBar(const QString &message, const SnackOptions &options, QWidget 
     }
     setMinimumHeight(kMinHeight);
     setMouseTracking(true);
+    // The pointer resting on the message or a button holds the bar as on
+    // its background. A move over a part that does not track the pointer
+    // goes to no widget at all, not even up to the bar: the parts track it,
+    // and the bar hears their moves.
+    for (QWidget *part : findChildren<QWidget *>()) {
+        part->setMouseTracking(true);
+        part->installEventFilter(this);
+    }
     connect(m_presence, &AnimatedValue::valueChanged, this, [this] { presenceMoved(); });
     connect(m_presence, &AnimatedValue::finished, this, [this] { presenceMoved(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -340,6 +349,15 @@ void SnackBar::mouseMoveEvent(QMouseEvent *event)
     emit moved();
 }
 
+bool SnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) && !m_hovered) {
+        m_hovered = true;
+        timeAgain();
+    }
+    return FloatingBar::eventFilter(watched, event);
+}
+
 void SnackBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressY < 0 || event->button() != Qt::LeftButton)
@@ -376,8 +394,14 @@ SnackBar *showSnack(QWidget *context, const QString &message, const SnackOptions
         return nullptr;
     auto *bar = new SnackBar(message, options);
     bar->setOrigin(context);
-    host->showSnackBar(bar);
+    host->showBar(bar);
     return bar;
+}
+
+// The host holds bars of any kind; only the snack's own code knows a snack.
+SnackBar *OverlayHost::snackBar() const
+{
+    return qobject_cast<SnackBar *>(bar());
 }
 
 } // namespace vuv

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/clock/Clock.h"
-#include "ui/OverlayHost.h"
+#include "ui/FloatingBar.h"
 
 #include <QKeySequence>
 #include <QPainterPath>
@@ -65,7 +65,7 @@ public:
     // The close button of a bar with an action; null without one.
     VuvIconButton *closeButton() const { return m_close; }
     // The shape drawn, in the bar's own coordinates: what takes clicks.
-    QPainterPath shape() const;
+    QPainterPath shape() const override;
     // Runs the action (when there is one) and leaves.
     void triggerAction();
     // Starts leaving; emits gone() when it has.
@@ -92,6 +92,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void presenceMoved();

@@ -17,6 +17,7 @@
 #include "features/root/VuvApp.h"
 #include "platform/async/RunDetached.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/router/PageFocus.h"
 #include "platform/router/Router.h"
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
@@ -548,6 +549,12 @@ void tst_BiometricScreens::locksAfterKeyringTriedAgain()
     Pressable *tryAgain = connect->keyringBanner()->actionButton();
     QTest::mouseClick(tryAgain, Qt::LeftButton, {}, tryAgain->rect().center());
     QVERIFY(p.landsOn(u"/today"_qs));
+    // The session read again is the start's: it opens locked, as a start
+    // with the keyring open does, and the reader is asked.
+    QTRY_VERIFY(p.lockScreen());
+    QTRY_COMPARE(p.reader.reasons, QStringList{u"Unlock Vozivida"_qs});
+    p.container().notifier(appLockProvider).unlock();
+    QTRY_VERIFY(!p.lockScreen());
 
     p.window.hide();
     QTRY_VERIFY(p.result.app->lifecycle()->isBackground());
@@ -565,10 +572,17 @@ void tst_BiometricScreens::lockClosesOpenSheets()
     QVERIFY(p.start());
     QVERIFY(p.landsOn(u"/today"_qs));
     await(p.container().notifier(biometricPrefProvider).set(true));
+    p.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    // The sheet is opened by a control of the page, by keys.
+    QWidget *opener = focus::firstIn(p.router()->currentPage());
+    QVERIFY(opener);
+    opener->setFocus(Qt::TabFocusReason);
     std::optional<QVariant> answer;
     runDetached(this, showVuvSheet(p.router()->currentPage(), u"Pick a day"_qs, {}),
                 std::function<void(QVariant)>([&](QVariant v) { answer = v; }));
     QTRY_VERIFY(OverlayHost::of(&p.window)->topRoute());
+    QVERIFY(!opener->hasFocus());
 
     p.container().notifier(appLockProvider).paused();
     p.clock.advance(61000);
@@ -577,6 +591,11 @@ void tst_BiometricScreens::lockClosesOpenSheets()
     QTRY_VERIFY(answer.has_value());
     QVERIFY(!answer->isValid());
     QTRY_VERIFY(OverlayHost::of(&p.window)->routes().isEmpty());
+    // Unlocked, the focus is back on the control that opened the sheet, not
+    // on a filler the size of the page.
+    p.container().notifier(appLockProvider).unlock();
+    QTRY_VERIFY(!p.lockScreen());
+    QTRY_COMPARE(QApplication::focusWidget(), opener);
 }
 
 void tst_BiometricScreens::greeting_data()

@@ -69,6 +69,7 @@ enum State : int {
 
 struct Node
 {
+    QString service;
     QString path;
     int depth = 0;
     int parent = -1; // index in the walk, -1 for the program itself
@@ -205,14 +206,17 @@ private:
     static Node readNode(QDBusConnection &bus, const QString &service, const QString &path)
     {
         Node node;
+        node.service = service;
         node.path = path;
         const QString accessible = QStringLiteral("Accessible");
         node.name = property(bus, service, path, accessible, QStringLiteral("Name")).toString();
+        // An object that answers with an error (gone, or forgotten) has no
+        // role and no state.
         QDBusMessage reply = call(bus, service, path, accessible, QStringLiteral("GetRoleName"));
-        if (!reply.arguments().isEmpty())
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             node.role = reply.arguments().constFirst().toString();
         reply = call(bus, service, path, accessible, QStringLiteral("GetState"));
-        if (!reply.arguments().isEmpty()) {
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             const QList<uint> words = qdbus_cast<QList<uint>>(reply.arguments().constFirst());
             for (int i = 0; i < words.size() && i < 2; ++i)
                 node.states |= quint64(words.at(i)) << (32 * i);
@@ -308,6 +312,74 @@ private slots:
         if (args.size() < 2 || args.at(0).toString() != QStringLiteral("focused"))
             return;
         events << Event{message.service(), message.path(), args.at(1).toInt() == 1};
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+// Everything a reader can hear from the program: every event of every kind
+// the registry passes on (objects, windows, focus), in its order, with what
+// it carries.
+class EventListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Event
+    {
+        QString service;
+        QString path;
+        QString kind;   // "Object.StateChanged", "Window.Activate", …
+        QString detail; // "focused", "showing", …
+        int value = 0;
+        QString data; // the text an event carries, when it carries one
+    };
+
+    explicit EventListener(const QString &address,
+                           const QStringList &kinds = {QStringLiteral("object:"), QStringLiteral("window:"),
+                                                       QStringLiteral("focus:")})
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("vuv-every-event")))
+    {
+        for (const QString &group : {QStringLiteral("Object"), QStringLiteral("Window"), QStringLiteral("Focus")})
+            m_bus.connect(QString(), QString(), kA11yPrefix + QStringLiteral("Event.") + group, QString(), this,
+                          SLOT(heard(QDBusMessage)));
+        for (const QString &kind : kinds) {
+            QDBusMessage ask = QDBusMessage::createMethodCall(
+                QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+                kA11yPrefix + QStringLiteral("Registry"), QStringLiteral("RegisterEvent"));
+            ask.setArguments({kind});
+            m_bus.call(ask, QDBus::Block, 10000);
+        }
+    }
+    ~EventListener() override { QDBusConnection::disconnectFromBus(QStringLiteral("vuv-every-event")); }
+
+    QList<Event> events;
+
+    static QString say(const Event &e)
+    {
+        return e.kind + QStringLiteral(":") + e.detail + QStringLiteral(" ") + QString::number(e.value) +
+               QStringLiteral(" ") + e.path + QStringLiteral(" \"") + e.data + QStringLiteral("\"");
+    }
+
+private slots:
+    void heard(const QDBusMessage &message)
+    {
+        Event e;
+        e.service = message.service();
+        e.path = message.path();
+        e.kind = message.interface().mid(kA11yPrefix.size() + 6) + QLatin1Char('.') + message.member();
+        const QVariantList args = message.arguments();
+        if (!args.isEmpty())
+            e.detail = args.at(0).toString();
+        if (args.size() > 1)
+            e.value = args.at(1).toInt();
+        if (args.size() > 3) {
+            const QVariant data = args.at(3).value<QDBusVariant>().variant();
+            if (data.typeId() == QMetaType::QString)
+                e.data = data.toString();
+        }
+        events << e;
     }
 
 private:

@@ -20,6 +20,7 @@
 #include "features/staff/attendance_screen/MonthView.h"
 #include "features/staff/widgets/FrozenTable.h"
 #include "features/staff/widgets/HrTabs.h"
+#include "features/staff/widgets/Toast.h"
 #include "platform/router/PageFocus.h"
 #include "platform/router/RouterView.h"
 #include "theme/Fonts.h"
@@ -30,6 +31,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -204,6 +206,8 @@ private slots:
     void tabRoundAsTheBusTellsIt();
     void pressKeepsTheFocus_data();
     void pressKeepsTheFocus();
+    void outcomeIsAnAlertHeardOnce_data();
+    void outcomeIsAnAlertHeardOnce();
 
 private:
     atspi::Tree read();
@@ -281,8 +285,28 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
     QVERIFY(scroll);
     scroll->setValue(40);
 
+    // What a client kept from earlier events or walks: the focused control
+    // and the page.
+    const QString service = open.constFirst().service;
+    const QStringList kept{pathOf(focused), pathOf(page)};
+    for (const atspi::Node &node : m_reader->nodes(service, kept))
+        QVERIFY2(!node.role.isEmpty(), qPrintable(node.path));
+    // A reader listening for every kind of event, heard to be listening.
+    atspi::EventListener ears(m_reader->address());
+    const QString description = p.window.accessibleDescription();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            p.window.setAccessibleDescription(description + u" "_s);
+            p.window.setAccessibleDescription(description);
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
     p.container().notifier(appLockProvider).paused();
     p.h.clock.advance(AppLock::backgroundLimitMs + 1000);
+    // What the page said of the minute passed reaches the reader first.
+    QTest::qWait(200);
+    const qsizetype heardBefore = ears.events.size();
     p.container().notifier(appLockProvider).resumed();
     p.settle();
     QVERIFY(qobject_cast<LockScreen *>(p.app->lockScreen()));
@@ -310,10 +334,50 @@ void tst_Atspi::lockAndUnlock(Program &p, const QStringList &known, QWidget *foc
         const QSet<QString> said = wordsOf({locked.at(i)}) & pageWords;
         QVERIFY2(said.isEmpty(), qPrintable(QStringList(said.begin(), said.end()).join(u", "_s) + u"\n"_s + seen));
     }
-    // Only the lock can be acted on.
+    // Only the lock can be acted on, nor the snack held for later, which a
+    // reader cannot reach from the tree.
     for (int i = 0; i < locked.size(); ++i)
         QVERIFY2(!locked.at(i).actsNow() || isUnder(locked, i, lock),
                  qPrintable(locked.at(i).words() + u"\n"_s + seen));
+    FloatingBar *held = OverlayHost::of(page)->heldBar();
+    QVERIFY(held);
+    QStringList heldParts{pathOf(held)};
+    for (QWidget *part : held->findChildren<QWidget *>())
+        heldParts << pathOf(part);
+    for (const atspi::Node &node : m_reader->nodes(service, heldParts))
+        QVERIFY2(!node.actsNow(), qPrintable(u"held, yet acts: "_s + node.words()));
+    // What the client kept answers nothing: no role, no name, no text, no
+    // way on to the rest of the page.
+    for (const atspi::Node &node : m_reader->nodes(service, kept))
+        QVERIFY2(node.role.isEmpty() && node.words().trimmed().isEmpty() && node.actions.isEmpty(),
+                 qPrintable(node.path + u" answers ["_s + node.role + u"] "_s + node.words()));
+    // Nothing was heard from outside the lock since it came: only the lock
+    // and the widgets it lies in speak. (The bridge itself says that the
+    // focus left the object it last reported focused: a path, no words.)
+    QTest::qWait(300);
+    QSet<QString> voices;
+    for (int i = 0; i < locked.size(); ++i)
+        if (isUnder(locked, i, lock) || isUnder(locked, lock, i))
+            voices.insert(locked.at(i).path);
+    QStringList strays;
+    for (qsizetype i = heardBefore; i < ears.events.size(); ++i) {
+        const atspi::EventListener::Event &e = ears.events.at(i);
+        if (e.service != service || voices.contains(e.path) || (e.detail == u"focused"_s && e.value == 0))
+            continue;
+        // An object of the lock not in the tree as read (the bridge named
+        // it afresh since) is the lock's all the same.
+        QString who;
+        bool ofTheLock = false;
+        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(e.path.section(u'/', -1).toUInt()))
+            for (QObject *o = iface->object(); o; o = o->parent()) {
+                who += u" < "_s + QString::fromLatin1(o->metaObject()->className());
+                ofTheLock = ofTheLock || o == p.app->lockScreen();
+            }
+        if (!ofTheLock)
+            strays << atspi::EventListener::say(e) + who;
+    }
+    QVERIFY2(heardBefore < ears.events.size(), "the lock's arrival was not heard");
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u"\n"_s) + u"\n"_s + seen));
 
     // Back, everything is where it was; the snack waited and now acts.
     p.container().notifier(appLockProvider).unlock();
@@ -439,6 +503,13 @@ void tst_Atspi::multiLineFieldIsOneNamedNode()
     QCOMPARE(node.name, field);
     QVERIFY(node.has(atspi::MultiLine));
     QVERIFY(node.has(atspi::Editable));
+    // A field of a drawer or dialog lies in a dialog to a reader, named.
+    if (OverlayHost::of(window)->isAncestorOf(edit)) {
+        int dialog = tree.at(focused.first()).parent;
+        while (dialog >= 0 && tree.at(dialog).role != u"dialog"_s)
+            dialog = tree.at(dialog).parent;
+        QVERIFY2(dialog >= 0 && !tree.at(dialog).name.trimmed().isEmpty(), qPrintable(seen));
+    }
 }
 
 // The month grid by keyboard: the day the arrows stand on is the focused
@@ -596,13 +667,17 @@ void tst_Atspi::pressKeepsTheFocus_data()
         const QString w = u" "_s + QString::number(width);
         QTest::newRow(qPrintable(u"send reply"_s + w)) << u"employee"_s << u"/reports/2025-06-06"_s << width
                                                        << QStringList{u"Send reply"_s} << u"Reply"_s << u"Reply"_s;
+        // The server here takes nothing: the changes stay, and so does the
+        // focus on the button pressed.
         QTest::newRow(qPrintable(u"save attendance"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Mark all present"_s, u"Save attendance"_s}
-            << QString() << QString();
+            << QString() << u"Save attendance"_s;
         QTest::newRow(qPrintable(u"attendance day"_s + w))
             << u"staff"_s << u"/hr/attendance"_s << width << QStringList{u"Fri, 12 Dec 2025"_s} << QString() << u"12"_s;
+        // Closed, the drawer hands the focus back to the row that opened it.
         QTest::newRow(qPrintable(u"adjustment drawer"_s + w))
-            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString() << QString();
+            << u"staff"_s << u"adjustment drawer"_s << width << QStringList{u"Done"_s} << QString()
+            << u"Venkatesh Ramakrishnan, net"_s;
     }
     for (const int width : {1280, 360})
         QTest::newRow(qPrintable(u"reminder time "_s + QString::number(width)))
@@ -643,6 +718,21 @@ void tst_Atspi::pressKeepsTheFocus()
                     found = w;
         return found;
     };
+    // A reader hearing the focus move, heard to be listening.
+    atspi::FocusListener ears(m_reader->address());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QWidget *at = QApplication::focusWidget();
+            if (!at)
+                at = focus::firstIn(app.router->currentPage());
+            if (!at)
+                return false;
+            at->clearFocus();
+            at->setFocus(Qt::TabFocusReason);
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
     if (!field.isEmpty()) {
         QWidget *edit = nullptr;
         QTRY_VERIFY2((edit = named(field)), qPrintable(field));
@@ -650,11 +740,14 @@ void tst_Atspi::pressKeepsTheFocus()
         QTest::keyClicks(edit, u"Added the photographs"_s);
         settle();
     }
+    qsizetype lastPress = 0;
     for (const QString &name : presses) {
         QWidget *control = nullptr;
         QTRY_VERIFY2((control = named(name)), qPrintable(name));
         control->setFocus(Qt::TabFocusReason);
         settle();
+        QTest::qWait(50);
+        lastPress = ears.events.size();
         QTest::keyClick(control, Qt::Key_Return);
         settle();
     }
@@ -685,6 +778,83 @@ void tst_Atspi::pressKeepsTheFocus()
     QVERIFY2(node.has(atspi::Showing), qPrintable(line));
     QVERIFY2(node.name.contains(focused), qPrintable(line));
     QVERIFY2(node.role != u"filler"_s && node.role != u"panel"_s, qPrintable(line));
+    // No stop on the way: after the last press a reader hears the focus
+    // come to no other node first, but for what holds it (a dialog, a list
+    // named before its row).
+    QStringList stops;
+    for (qsizetype i = lastPress; i < ears.events.size(); ++i)
+        if (const QString &path = ears.events.at(i).path; ears.events.at(i).focused && path != node.path)
+            if (const int at = nodeAt(tree, path); at < 0 || !isUnder(tree, holding.first(), at))
+                stops << path;
+    if (!stops.isEmpty()) {
+        QStringList heard;
+        for (const atspi::Node &n : m_reader->nodes(node.service, stops))
+            heard << u"["_s + n.role + u"] "_s + n.name;
+        QVERIFY2(false, qPrintable(u"heard on the way: "_s + heard.join(u", "_s) + u"; then "_s + line));
+    }
+    // And where the person looks: on screen, inside the window's view.
+    QWidget *holder = QApplication::focusWidget();
+    QVERIFY2(holder && !holder->visibleRegion().isEmpty(), qPrintable(u"out of view: "_s + line));
+    const QRect place(holder->mapTo(window, QPoint(0, 0)), holder->size());
+    QVERIFY2(window->rect().intersects(place),
+             qPrintable(u"off the window at "_s + QString::number(place.y()) + u": "_s + line));
+}
+
+void tst_Atspi::outcomeIsAnAlertHeardOnce_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("kind"); // "done", "error": a snack of that kind; "toast": the console's error toast
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reply sent") << u"employee"_s << u"done"_s << u"Reply sent"_s;
+    QTest::newRow("print failed") << u"employee"_s << u"error"_s << u"Couldn't print the payslip."_s;
+    QTest::newRow("adjustment toast") << u"staff"_s << u"toast"_s << u"Couldn't save the adjustment."_s;
+}
+
+// A snack or toast is an alert: the program sends the alert's event for it
+// once, as it comes up (what the bridge passes on of it), and a reader finds
+// it on screen with the alert's role, named by its words.
+void tst_Atspi::outcomeIsAnAlertHeardOnce()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    Running app;
+    QVERIFY(app.start(area, area == u"employee"_s ? u"/today"_s : u"/hr"_s, QSize(1280, 800)));
+    QWidget *page = app.router->currentPage();
+    static QList<QObject *> alerts;
+    static QAccessible::UpdateHandler before = nullptr;
+    alerts.clear();
+    const auto listen = [](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::Alert)
+            alerts << event->object();
+        if (before) {
+            before(event);
+            return;
+        }
+        // On to the bridge, as without a handler.
+        const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(self);
+    };
+    before = QAccessible::installUpdateHandler(listen);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(before); });
+    if (kind == u"toast"_s)
+        staff::toast(page, text, true);
+    else
+        showSnack(page, text, {.kind = kind == u"error"_s ? SnackKind::error : SnackKind::success});
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(30);
+        app.settle();
+    }
+    FloatingBar *bar = OverlayHost::of(page)->bar();
+    QVERIFY(bar);
+    QCOMPARE(alerts, QList<QObject *>{bar});
+    const atspi::Tree tree = read();
+    QList<int> shown;
+    for (const int i : nodesSaying(tree, text))
+        if (tree.at(i).role.startsWith(u"alert"_s) && tree.at(i).name == text && tree.at(i).has(atspi::Showing))
+            shown << i;
+    QVERIFY2(shown.size() == 1, qPrintable(atspi::dump(tree)));
 }
 
 QTEST_MAIN(tst_Atspi)

@@ -23,6 +23,11 @@ bool AppLock::build()
     const bool restored = !session.isLoading() && (session.hasValue() || session.hasError());
     if (m_decided || preference.isLoading() || !preference.hasValue() || !restored)
         return current;
+    // A keyring the person did not unlock hid both the session and the
+    // preference: the start is decided by the session read once they try
+    // again (the preference is read again then too), as a plain start is.
+    if (session.hasValue() && session.value().keyringRefused)
+        return current;
     m_decided = true;
     return preference.value() == true && signedIn(session);
 }

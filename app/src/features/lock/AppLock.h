@@ -11,7 +11,8 @@ namespace vuv {
 // The first answer waits until both the stored biometric preference and the
 // session restored at start-up are known (the preference comes from the
 // keychain at once, the session may need the server): locked when the
-// preference is on and that session is signed in. After that, changes of
+// preference is on and that session is signed in. A keyring left locked at
+// start holds the answer until the session read from it again is known. After that, changes of
 // the preference or of the session never lock or unlock by themselves; only
 // unlock() and a return from more than 60 s in the background do.
 class AppLock : public Notifier<bool>

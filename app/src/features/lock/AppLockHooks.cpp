@@ -4,6 +4,7 @@
 #include "features/lock/AppLock.h"
 #include "features/lock/LockScreen.h"
 #include "features/root/VuvApp.h"
+#include "platform/accessibility/AccessibleTree.h"
 #include "platform/router/Router.h"
 #include "platform/router/RouterView.h"
 #include "state/SessionController.h"
@@ -25,6 +26,10 @@ QCoro::Task<void> offerIfStillThere(QPointer<ProviderContainer> providers, QWidg
 
 void lockNow(VuvApp &app, ProviderContainer &container)
 {
+    // From here on only the lock speaks to a reader: the dialogs it closes,
+    // the page giving up its focus and the snacks held for later say nothing.
+    auto *lock = new LockScreen(container);
+    accessibleTree::speakOnlyFrom(lock);
     // Dialogs and sheets sit above every page, the lock screen included:
     // left open they would stay usable over it, so they close as dismissed.
     // Pop-ups and tooltips are windows of their own, above the lock too.
@@ -41,13 +46,16 @@ void lockNow(VuvApp &app, ProviderContainer &container)
         if (auto *view = qobject_cast<RouterView *>(app.router() ? app.router()->view() : nullptr))
             host->holdBarsFrom(view->content());
     }
-    app.setLockScreen(new LockScreen(container));
+    app.setLockScreen(lock);
+    // Placed now: what a reader kept of the page answers nothing.
+    accessibleTree::speakOnlyFrom(lock);
 }
 
 void unlockNow(VuvApp &app, ProviderContainer &container)
 {
     if (!app.lockScreen())
         return;
+    accessibleTree::speakOnlyFrom(nullptr);
     app.setLockScreen(nullptr);
     // What waited belongs to the person who is back; after "Sign in with
     // password instead" nobody is signed in, and it goes.

@@ -2,12 +2,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
 
 namespace vuv::accessibleTree {
 
@@ -16,6 +19,17 @@ namespace {
 const char *const kFilters = "vuvFiltersAccessibleChildren";
 const char *const kOutOfTree = "vuvOutOfAccessibleTree";
 const char *const kFocusWrapper = "vuvAccessibleFocusWrapper";
+const char *const kAlert = "vuvAccessibleAlert";
+const char *const kDialog = "vuvAccessibleDialog";
+
+QAccessible::Role roleOf(const QWidget *widget)
+{
+    if (widget->property(kAlert).toBool())
+        return QAccessible::AlertMessage;
+    if (widget->property(kDialog).toBool())
+        return QAccessible::Dialog;
+    return QAccessible::Client;
+}
 
 // A plain widget's interface: its children are those of the default one,
 // less the widgets taken out of the tree; a focus wrapper never reports the
@@ -23,7 +37,7 @@ const char *const kFocusWrapper = "vuvAccessibleFocusWrapper";
 class TreeAccessible final : public QAccessibleWidget
 {
 public:
-    explicit TreeAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+    explicit TreeAccessible(QWidget *widget) : QAccessibleWidget(widget, roleOf(widget)) {}
 
     QAccessible::State state() const override
     {
@@ -205,9 +219,90 @@ QAccessibleInterface *treeFactory(const QString &, QObject *object)
     if (auto *edit = qobject_cast<QPlainTextEdit *>(object))
         return new PlainTextAccessible(edit);
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && (widget->property(kFilters).toBool() || widget->property(kFocusWrapper).toBool()))
+    if (widget && (widget->property(kFilters).toBool() || widget->property(kFocusWrapper).toBool() ||
+                   widget->property(kAlert).toBool() || widget->property(kDialog).toBool()))
         return new TreeAccessible(widget);
     return nullptr;
+}
+
+QPointer<QWidget> &voice()
+{
+    static QPointer<QWidget> only;
+    return only;
+}
+
+QAccessible::UpdateHandler &previousHandler()
+{
+    static QAccessible::UpdateHandler previous = nullptr;
+    return previous;
+}
+
+bool handlerInstalled = false;
+
+void filterUpdate(QAccessibleEvent *event);
+
+bool isWithin(const QObject *object, const QWidget *root)
+{
+    for (; object; object = object->parent())
+        if (object == root)
+            return true;
+    return false;
+}
+
+// Whether a reader may hear `object` while `only` alone speaks: `only` and
+// what it holds, and the widgets it lies in (they name nothing of the rest:
+// a reader told they changed finds only `only` under them).
+bool mayspeak(const QObject *object, const QWidget *only)
+{
+    if (!object)
+        return false;
+    if (object == qApp || isWithin(object, only))
+        return true;
+    for (const QWidget *around = only->parentWidget(); around; around = around->parentWidget())
+        if (object == around || object == static_cast<const QObject *>(around->windowHandle()))
+            return true;
+    return false;
+}
+
+void forward(QAccessibleEvent *event)
+{
+    if (QAccessible::UpdateHandler previous = previousHandler()) {
+        previous(event);
+        return;
+    }
+    // The toolkit hands an event to its platform bridge only when no handler
+    // is installed: step aside for this one.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&filterUpdate);
+}
+
+void filterUpdate(QAccessibleEvent *event)
+{
+    const QWidget *only = voice();
+    if (only && !mayspeak(event->object(), only))
+        return;
+    forward(event);
+}
+
+// Every object a reader may hold outside `only` goes, so a kept one answers
+// nothing. (Asking for an interface makes one: made and dropped, no reader
+// ever saw it.)
+void forgetAllBut(const QWidget *only)
+{
+    QWidget *window = only->window();
+    if (!window)
+        return;
+    QList<QAccessible::Id> ids;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (isWithin(widget, only) || widget->isAncestorOf(only))
+            continue;
+        if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget))
+            ids << QAccessible::uniqueId(iface);
+    }
+    for (const QAccessible::Id id : std::as_const(ids))
+        if (QAccessible::accessibleInterface(id))
+            QAccessible::deleteAccessibleInterface(id);
 }
 
 } // namespace
@@ -248,6 +343,49 @@ void markFocusWrapper(QWidget *wrapper)
 {
     install();
     wrapper->setProperty(kFocusWrapper, true);
+}
+
+void speakOnlyFrom(QWidget *only)
+{
+    voice() = only;
+    if (only && !handlerInstalled) {
+        previousHandler() = QAccessible::installUpdateHandler(&filterUpdate);
+        handlerInstalled = true;
+    } else if (!only && handlerInstalled) {
+        QAccessible::installUpdateHandler(previousHandler());
+        previousHandler() = nullptr;
+        handlerInstalled = false;
+    }
+    if (only && QAccessible::isActive())
+        forgetAllBut(only);
+}
+
+QWidget *onlyVoice()
+{
+    return voice();
+}
+
+void markAlert(QWidget *widget)
+{
+    install();
+    widget->setProperty(kAlert, true);
+}
+
+void markDialog(QWidget *panel)
+{
+    install();
+    if (panel->property(kDialog).toBool())
+        return;
+    panel->setProperty(kDialog, true);
+    // An interface asked for before (as the panel was built) had the plain
+    // role: the next one asked for is the dialog's.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(panel)));
+}
+
+void announce(QWidget *widget)
+{
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace vuv::accessibleTree

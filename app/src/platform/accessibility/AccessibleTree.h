@@ -32,5 +32,26 @@ bool isInTree(const QWidget *child);
 // before anything asks for `wrapper`'s interface.
 void markFocusWrapper(QWidget *wrapper);
 
+// While `voice` (the lock screen) stands over its window, nothing else of the
+// program speaks: no accessibility event from outside it reaches any reader
+// (those of the widgets it lies in, the path to it, still do), and every
+// object outside it that a reader may have kept from an earlier event or
+// walk is forgotten, so it answers nothing; the widgets get new objects when
+// asked for again. Null: everything speaks again. Ends by itself when
+// `voice` goes.
+void speakOnlyFrom(QWidget *voice);
+// The widget speakOnlyFrom() gave, null when everything speaks.
+QWidget *onlyVoice();
+
+// `widget` is an alert to a reader (a snack, a toast): its role says so,
+// and announce() makes it heard.
+void markAlert(QWidget *widget);
+// `panel` (a dialog, sheet or drawer over the page) is a dialog to a reader.
+void markDialog(QWidget *panel);
+
+// Tells readers that the alert `widget` came up, as it comes on screen. Call
+// once per showing.
+void announce(QWidget *widget);
+
 } // namespace accessibleTree
 } // namespace vuv

@@ -24,6 +24,7 @@
 #include "AsyncTest.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -93,6 +94,7 @@ private slots:
     void confirmAnswersFalse();
     void confirmEntry();
     void unsavedBarWhileSaving();
+    void unsavedBarGoesWithTheFocus();
     void unsavedBarFitsItsMessage_data();
     void unsavedBarFitsItsMessage();
     void confirmRowsKeepLabelsWhole();
@@ -463,6 +465,31 @@ void tst_StaffKit::unsavedBarWhileSaving()
     QVERIFY(!bar->saveButton()->spinner()->isVisible());
     QTest::mouseClick(bar->saveButton(), Qt::LeftButton);
     QCOMPARE(saves, 2);
+}
+
+// Saved by keys, the bar goes with the focus on its button: the focus goes
+// back to the control the person came from, not on along the chain to the
+// first control of the page (far above, out of view).
+void tst_StaffKit::unsavedBarGoesWithTheFocus()
+{
+    auto *first = new QPushButton(u"Daily"_s, m_window);
+    auto *row = new QPushButton(u"Mark all present"_s, m_window);
+    row->move(0, 300);
+    auto *bar = new UnsavedBar(u"3 unsaved changes"_s, u"Save attendance"_s, {}, {}, m_window);
+    bar->resize(bar->sizeHint());
+    bar->move(0, 400);
+    first->show();
+    row->show();
+    bar->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    row->setFocus(Qt::TabFocusReason);
+    bar->saveButton()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), bar->saveButton());
+    bar->setSaving(true);
+    QCOMPARE(QApplication::focusWidget(), bar->saveButton());
+    bar->hide();
+    QCOMPARE(QApplication::focusWidget(), row);
 }
 
 void tst_StaffKit::unsavedBarFitsItsMessage_data()

@@ -171,8 +171,9 @@ void tst_UiOverlay::secondSnackReplacesFirst()
 void tst_UiOverlay::snackLifetime_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("held"); // "pointer": the pointer rests on it; "focus": its action has the focus;
-                                       // "pointer gone": rested on it, then left
+    QTest::addColumn<QString>("held"); // "pointer": the pointer rests on its message ("pointer on action": on
+                                       // its action); "focus": its action has the focus; "pointer gone": rested
+                                       // on it, then left
     QTest::addColumn<int>("advanceMs");
     QTest::addColumn<bool>("stillThere");
     QTest::newRow("plain, just before 4 s") << QString() << QString() << 3999 << true;
@@ -182,6 +183,8 @@ void tst_UiOverlay::snackLifetime_data()
     QTest::newRow("with an action, just before 8 s") << u"Undo"_s << QString() << 7999 << true;
     QTest::newRow("with an action, at 8 s") << u"Undo"_s << QString() << 8000 << false;
     QTest::newRow("with an action, the pointer on it, a minute later") << u"Undo"_s << u"pointer"_s << 60000 << true;
+    QTest::newRow("with an action, the pointer on the action, a minute later")
+        << u"Undo"_s << u"pointer on action"_s << 60000 << true;
     QTest::newRow("with an action, its action focused, a minute later") << u"Undo"_s << u"focus"_s << 60000 << true;
     // The time starts again once the pointer left: a full 8 s from then.
     QTest::newRow("with an action, the pointer gone, just before 8 s")
@@ -302,10 +305,13 @@ void tst_UiOverlay::snackLifetime()
     if (held == u"still"_s)
         QVERIFY(QRect(bar->mapTo(m_window, QPoint(0, 0)), bar->size()).contains(still));
     if (held.startsWith(u"pointer"_s)) {
-        // Most of the time passes first with the pointer moved onto the bar.
-        const QPoint on(bar->width() / 3, bar->height() / 2);
-        QMouseEvent move(QEvent::MouseMove, on, bar->mapToGlobal(on), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(bar, &move);
+        // Most of the time passes first with the pointer moved across the
+        // window onto the bar's message (or its action), as a mouse goes.
+        QWidget *part = held == u"pointer on action"_s ? bar->actionButton() : bar->findChild<VuvLabel *>();
+        QVERIFY(part);
+        QTest::mouseMove(m_window, part->mapTo(m_window, part->rect().center() - QPoint(0, 4)));
+        QTest::mouseMove(m_window, part->mapTo(m_window, part->rect().center()));
+        QCOMPARE(QApplication::widgetAt(part->mapToGlobal(part->rect().center())), part);
         m_stage->clock.advance(30000);
         QCoreApplication::processEvents();
         QVERIFY(!bar->isLeaving());

@@ -1,12 +1,15 @@
 #include "features/staff/widgets/UnsavedBar.h"
 
 #include "features/staff/widgets/HrTextButton.h"
+#include "platform/router/PageFocus.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
 #include "ui/Motion.h"
 #include "ui/OverlayHost.h"
+#include "ui/RowKeys.h"
 #include "ui/VuvLabel.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QRegularExpression>
@@ -114,6 +117,10 @@ UnsavedBar::UnsavedBar(const QString &message, const QString &saveLabel, std::fu
     m_save->setOnPressed([this, onSave = std::move(onSave)] {
         if (!m_saving && onSave)
             onSave();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && isAncestorOf(now) && old && old != this && !isAncestorOf(old))
+            m_cameFrom = old;
     });
     auto *effect = new RiseFade(this);
     effect->setProgress(0);
@@ -274,6 +281,20 @@ void UnsavedBar::showEvent(QShowEvent *event)
         return;
     m_entered = true;
     m_entry->animateTo(1, kUnsavedBarEnterMs, cubicEasing(0.3, 1.4, 0.5, 1.0));
+}
+
+void UnsavedBar::hideEvent(QHideEvent *event)
+{
+    FootBar::hideEvent(event);
+    // Saved or discarded with the focus on its button: the focus goes back
+    // to the control the person came from, in view on the page, rather than
+    // on along the chain to the top of the page, far above the view.
+    QWidget *back = m_cameFrom;
+    if (back && isAncestorOf(QApplication::focusWidget()) && back->isVisible() && back->isEnabled() &&
+        back->window() == window()) {
+        focus::give(back);
+        revealInScrollAreas(back);
+    }
 }
 
 QRectF UnsavedBar::barRect() const

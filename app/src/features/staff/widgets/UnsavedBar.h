@@ -3,6 +3,7 @@
 #include "theme/Typography.h"
 #include "ui/FootBar.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -48,6 +49,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -61,6 +63,8 @@ private:
     int barHeightIn(int width) const;
     qreal widestWord(const QString &text, const TextStyle &style) const;
     void place();
+    // The control the focus came from into the bar.
+    QPointer<QWidget> m_cameFrom;
 
     VuvLabel *m_message;
     QString m_fullMessage;
