@@ -23,8 +23,11 @@ QMap<QString, FilingRun> ReportFilings::build()
             disconnect(m_ledger, nullptr, this, nullptr);
         m_ledger = ledger.get();
         connect(m_ledger, &WriteLedger::changed, this, [this](const QString &key) {
-            if (key.startsWith(filingPrefix()))
-                setState(scan());
+            if (!key.startsWith(filingPrefix()))
+                return;
+            if (m_ledger && !m_ledger->running(key))
+                m_queuedBehind.remove(key.mid(filingPrefix().size()));
+            setState(scan());
         });
     }
     OutboxController *outbox = &ref().notifier(outboxProvider);
@@ -50,9 +53,17 @@ QMap<QString, FilingRun> ReportFilings::scan() const
         if (!key.startsWith(prefix))
             continue;
         const std::shared_ptr<detail::WriteRun> run = m_ledger->runOf(key);
+        if (run && run->checking && m_queuedBehind.contains(key.mid(prefix.size())))
+            continue;
         runs.insert(key.mid(prefix.size()), run && run->checking ? FilingRun::checking : FilingRun::sending);
     }
     return runs;
+}
+
+void ReportFilings::queuedBehindCheck(const QString &day)
+{
+    m_queuedBehind.insert(day);
+    setState(scan());
 }
 
 const NotifierProvider<ReportFilings> reportFilingsProvider{Lifetime::KeepAlive};

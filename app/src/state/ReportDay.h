@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -32,9 +33,14 @@ class ReportFilings : public Notifier<QMap<QString, FilingRun>>
     Q_OBJECT
 public:
     QMap<QString, FilingRun> build() override;
+    // The day's filing lost its answer and the server answers not even a
+    // read: its copy waits in the outbox, and the pages say it is queued
+    // while the check goes on behind them, until it ends.
+    void queuedBehindCheck(const QString &day);
 
 private:
     QMap<QString, FilingRun> scan() const;
+    QSet<QString> m_queuedBehind;
     QPointer<WriteLedger> m_ledger;
     QPointer<OutboxController> m_outbox;
 };

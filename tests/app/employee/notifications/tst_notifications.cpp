@@ -289,8 +289,10 @@ void tst_Notifications::markAllAnsweredLate_data()
 {
     QTest::addColumn<int>("lateMs"); // after the client gave up, the server marks them
     QTest::addColumn<bool>("done");  // within the check's bound
-    QTest::newRow("done late") << kLateBy << true;
-    QTest::newRow("never done") << 400000 << false;
+    QTest::addColumn<bool>("left");  // the person goes to another page while it checks, and comes back
+    QTest::newRow("done late") << kLateBy << true << false;
+    QTest::newRow("never done") << 400000 << false << false;
+    QTest::newRow("done late, left while checking") << kLateBy << true << true;
 }
 
 // "Mark all read" whose answer was lost: the page keeps them shown read under
@@ -300,6 +302,7 @@ void tst_Notifications::markAllAnsweredLate()
 {
     QFETCH(int, lateMs);
     QFETCH(bool, done);
+    QFETCH(bool, left);
     PayslipsHarness t;
     t.h.clock.setNow(istNoon());
     QList<AppNotification> feed = sampleFeed();
@@ -331,6 +334,13 @@ void tst_Notifications::markAllAnsweredLate()
     QCOMPARE(t.snack(), writeCheckingText());
     QCOMPARE(OverlayHost::of(&t.window)->snackBar()->kind(), SnackKind::pending);
     QCOMPARE(screen->unreadCount(), 0);
+    if (left) {
+        // The pending note speaks of this page: it never follows the person
+        // to another one, though the check goes on.
+        screen->hide();
+        QTRY_COMPARE(pendingSnacks(), 0);
+        screen->show();
+    }
     const QString outcome = done ? NotificationsScreen::markedLateText() : writeUnconfirmedText();
     QVERIFY(checkUntil(t.h.clock, [&] { return t.snack() == outcome; }));
     QCOMPARE(OverlayHost::of(&t.window)->snackBar()->kind(), done ? SnackKind::success : SnackKind::error);

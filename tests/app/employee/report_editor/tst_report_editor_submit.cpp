@@ -471,8 +471,9 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     QTest::addColumn<QString>("server"); // what it does with the report: "late", "dropped", "after the bound",
                                          // "sent back meanwhile" (never stores it; HR sends its copy back),
                                          // "unreachable", "dropped unstored" (the connection goes before the server
-                                         // gets it; it is stored when the outbox sends it later); ", unchanged": the
-                                         // copy is sent as it was opened, so the body equals what the server holds
+                                         // gets it; it is stored when the outbox sends it later), "cut" (as that,
+                                         // and no read is answered either until the server is up again); ", unchanged":
+                                         // the copy is sent as it was opened, so the body equals what the server holds
     QTest::addColumn<QString>("celebration"); // the filed line; empty: none
     QTest::addColumn<QString>("snack");
     QTest::addColumn<QString>("banner");     // the page's own line once it settled
@@ -510,6 +511,11 @@ void tst_ReportEditorSubmit::lostAnswer_data()
     // and the outbox files it once the server answers.
     QTest::newRow("new, dropped unstored")
         << Copy::none << "dropped unstored" << "" << "" << DprEditorScreen::keptUntilTheServerAnswersText() << "sent";
+    // Cut, and not even a read answered: one story at once, queued; the page
+    // is free to leave while the check goes on behind it, and its
+    // celebration says filed once the outbox sent it.
+    QTest::newRow("new, cut, nothing answered")
+        << Copy::none << "cut" << "Queued · sends when online" << "" << "" << "sent";
     // Never sent at all: queued at once, nothing to check.
     QTest::newRow("new, server unreachable")
         << Copy::none << "unreachable" << "Queued · sends when online" << "" << "" << "";
@@ -571,8 +577,10 @@ void tst_ReportEditorSubmit::lostAnswer()
     never.delayMs = 600000;
     if (server == "sent back meanwhile")
         h.server.on("PUT", reportPath(kToday), never);
-    if (server == "dropped unstored")
+    if (server == "dropped unstored" || server == "cut")
         h.server.on("PUT", reportPath(kToday), Reply::dropConnection());
+    if (server == "cut")
+        h.server.on("GET", reportPath(kToday), Reply::dropConnection());
 
     press(*screen);
     if (server == "sent back meanwhile") {
@@ -581,7 +589,7 @@ void tst_ReportEditorSubmit::lostAnswer()
         back["statusAt"] = "2025-03-14T09:01:00Z";
         h.server.on("GET", reportPath(kToday), serverCopy(back, true));
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
-    } else if (server == "dropped unstored") {
+    } else if (server == "dropped unstored" || server == "cut") {
         QTRY_COMPARE(puts(h.server).size(), 1);
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
         QCOMPARE(screen->checkingBanner()->titleLabel()->text(), writeCheckingText());
@@ -601,6 +609,11 @@ void tst_ReportEditorSubmit::lostAnswer()
     QCOMPARE(bool(screen->celebrationView()), !celebration.isEmpty());
     if (!celebration.isEmpty())
         QCOMPARE(screen->celebrationData()->filedLine, celebration);
+    if (server == "cut") {
+        // Told before the check ended, which goes on for the session.
+        QVERIFY(writeRunning(screen.get(), reportFilingKey(kToday)));
+        QVERIFY(!screen->offlineBanner()->isVisible());
+    }
     if (!snack.isEmpty())
         QCOMPARE(snackText(screen.get()), snack);
     else
@@ -619,7 +632,7 @@ void tst_ReportEditorSubmit::lostAnswer()
         QVERIFY(screen->submitButton()->isEnabled());
     }
     const LocalAccount mine{h.container->read(sessionProvider).value().server->toString(), QStringLiteral("e1")};
-    QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable") ? 0 : 1);
+    QCOMPARE(h.local->outbox(mine).size(), (banner.isEmpty() && server != "unreachable" && server != "cut") ? 0 : 1);
     QCOMPARE(h.drafts(), 0);
     // Kept (the editor says so, or its queued filing), Today says it waits:
     // its card says so while the server is in reach (one report of today
@@ -631,9 +644,18 @@ void tst_ReportEditorSubmit::lostAnswer()
         QTRY_COMPARE(today.gardenCard()->actionText(),
                      unreachable ? u"Queued · sends when online"_s : DprEditorScreen::keptUntilTheServerAnswersText());
 
-    if (server == "dropped unstored") // up again, it stores what it gets
+    if (server == "cut")
+        h.server.on("GET", reportPath(kToday), Reply::json(404, QJsonObject{{"error", "Not found"}}));
+    if (server == "dropped unstored" || server == "cut") // up again, it stores what it gets
         h.server.onWrite("PUT", reportPath(kToday),
                          writeOnce(store, Reply::json(200, QJsonObject{{"report", stored}})));
+    if (server == "cut") {
+        // The check behind the celebration reads on to its end, never seeing
+        // it stored: the page keeps its word, and nothing was sent again.
+        QVERIFY(checkUntil(h.clock(), [&] { return !writeRunning(screen.get(), reportFilingKey(kToday)); }));
+        QCOMPARE(screen->celebrationData()->filedLine, celebration);
+        QCOMPARE(puts(h.server).size(), 1);
+    }
     if (!outboxThen.isEmpty()) {
         // Later the server has finished (or HR acted); the outbox's next pass.
         QSignalSpy delivered(&h.container->notifier(outboxProvider), &OutboxController::delivered);
@@ -649,7 +671,10 @@ void tst_ReportEditorSubmit::lostAnswer()
         QTRY_VERIFY(!screen->isLoading());
         QVERIFY(!screen->checkingBanner()->isVisible());
         QCOMPARE(todayTitles(), QStringList{});
-        if (outboxThen == "sent") {
+        if (server == "cut") {
+            QVERIFY(screen->celebrationData()->filedLine.startsWith(u"Filed at "_s));
+            QCOMPARE(screen->celebrationData()->queued, false);
+        } else if (outboxThen == "sent") {
             QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
             QCOMPARE(snackText(&today), u"14 Mar report sent"_s);
         }
@@ -659,7 +684,7 @@ void tst_ReportEditorSubmit::lostAnswer()
         QVERIFY(waitForChecks());
         // The unstored one reaches the server through the outbox, stored once;
         // one that changes nothing is not sent again.
-        const bool resent = server == "dropped unstored" && outboxThen == "sent";
+        const bool resent = (server == "dropped unstored" || server == "cut") && outboxThen == "sent";
         QCOMPARE(puts(h.server).size(), resent ? 2 : 1);
         QCOMPARE(h.server.applied("PUT", reportPath(kToday)),
                  server == "sent back meanwhile" || (server == "dropped unstored" && !resent) ? 0 : 1);
@@ -910,18 +935,16 @@ void tst_ReportEditorSubmit::offlineEditOfAFiledReport()
         QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this computer · sends when online"));
     } else {
         QTRY_VERIFY(screen->checkingBanner()->isVisible());
+        // Not even the check's first read is answered: one story at once, as
+        // offline, and the editor goes back to the report while the check
+        // goes on behind it (a minute and a half of it).
+        const qint64 pressed = Clock::instance().now().toMSecsSinceEpoch();
         QVERIFY(checkUntil(h.clock(), [&] { return !screen->isSubmitting(); }));
-        QVERIFY(screen->isOffline());
+        QVERIFY(Clock::instance().now().toMSecsSinceEpoch() - pressed < 10000);
         QVERIFY(!screen->celebrationView());
-        QCOMPARE(screen->titleText(), QStringLiteral("Edit report"));
-        QCOMPARE(screen->topBar()->titleLabel()->text(), QStringLiteral("Edit report"));
-        QCOMPARE(screen->submitButton()->label(), QStringLiteral("Save changes"));
-        QCOMPARE(screen->currentInput(), typed);
-        // One message, which says where the report is.
-        QVERIFY(screen->checkingBanner()->isVisible());
-        QCOMPARE(screen->checkingBanner()->titleLabel()->text(), DprEditorScreen::keptUntilTheServerAnswersText());
-        QVERIFY(!screen->offlineBanner()->isVisible());
-        QVERIFY(screen->submitButton()->isEnabled());
+        QCOMPARE(snackText(screen.get()), QStringLiteral("Saved on this computer · sends when online"));
+        QVERIFY(!screen->checkingBanner()->isVisible());
+        QVERIFY(writeRunning(screen.get(), reportFilingKey(kToday)));
     }
     QCOMPARE(h.local->outbox(mine).size(), 1);
     QCOMPARE(h.local->outbox(mine).first().input, typed);

@@ -289,6 +289,7 @@ QCoro::Task<void> NotificationsScreen::sendMarkAll(QList<qint64> ids)
     };
     // Stays while the check runs; the outcome takes its place.
     auto pending = std::make_shared<PendingNote>();
+    m_pending = pending;
     write.onChecking = [self, pending] {
         if (self)
             pending->hold(showSnack(self, writeCheckingText(), {.kind = SnackKind::pending}), self);
@@ -312,6 +313,13 @@ QCoro::Task<void> NotificationsScreen::sendMarkAll(QList<qint64> ids)
     refresh();
     showSnack(this, outcome.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : errorMessage(outcome.error),
               {.kind = SnackKind::error});
+}
+
+void NotificationsScreen::hideEvent(QHideEvent *event)
+{
+    if (const std::shared_ptr<PendingNote> pending = m_pending.lock())
+        pending->end();
+    Screen::hideEvent(event);
 }
 
 QString NotificationsScreen::markedLateText()

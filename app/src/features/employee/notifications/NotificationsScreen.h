@@ -8,11 +8,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 class QVBoxLayout;
 
 namespace vuv {
+class PendingNote;
 class VuvButton;
-}
+} // namespace vuv
 
 namespace vuv::employee {
 
@@ -52,8 +55,12 @@ public:
 
 protected:
     void attached(ProviderContainer &container) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The pending bar of the read marks' check: it speaks of this page, so
+    // it leaves when the page does (the check goes on).
+    std::weak_ptr<PendingNote> m_pending;
     void refresh();
     void clearState();
     QCoro::Task<void> sendReadMark(qint64 id);

@@ -298,6 +298,10 @@ void DprEditorScreen::attached(ProviderContainer &c)
         refresh();
     });
     c.watch(this, outboxProvider, [this](const QList<OutboxItem> &items) { outboxChanged(items); });
+    connect(&c.notifier(outboxProvider), &OutboxController::delivered, this, [this](const QStringList &days) {
+        if (m_celebration && days.contains(m_celebration->date))
+            celebrationSent();
+    });
     c.watch(this, reportFilingsProvider, [this](const QMap<QString, FilingRun> &runs) {
         m_filings = runs;
         followOutboxSend();

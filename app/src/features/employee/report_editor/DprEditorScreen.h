@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -168,6 +169,13 @@ private:
     // report it last knew of, which stays filed while the server is away.
     std::optional<ReportWithEditState> copyEdited() const;
     void showChecking();
+    // The filing's answer was lost and the server answers not even a read,
+    // with the report kept in the outbox: the page says it is queued and is
+    // free to leave, while the check goes on behind it.
+    std::function<void()> m_queuedAtOnce;
+    bool m_queuedShown = false;
+    // A celebration that said "queued" says the report went once it did.
+    void celebrationSent();
     // The filing of this day as the session keeps it: an editor built again
     // while it runs or is checked holds its submit and says so, and shows
     // its outcome when it ends.

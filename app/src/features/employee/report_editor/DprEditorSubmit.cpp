@@ -156,21 +156,35 @@ QCoro::Task<DprEditorScreen::Filing> DprEditorScreen::file(QPointer<QObject> pag
     };
     // Not the text alone: a sent-back report resubmitted unchanged carries it
     // before the server ever gets the resubmission.
-    write.effectShows = [container, day, input, serverCopy]() -> QCoro::Task<bool> {
+    auto queuedForTheCheck = std::make_shared<bool>(false);
+    write.effectShows = [container, day, input, serverCopy, page, queuedForTheCheck]() -> QCoro::Task<bool> {
         if (!container)
             co_return false;
         container->invalidate(myReportProvider(day));
-        auto reading = container->future(myReportProvider(day));
-        const std::optional<ReportWithEditState> held = co_await std::move(reading);
+        auto reading = attempt([container, day] { return container->future(myReportProvider(day)); });
+        const Attempt<std::optional<ReportWithEditState>> read = co_await std::move(reading);
+        if (read.error) {
+            // Not even a read is answered (a cut connection, no server): the
+            // report waits in the outbox, and the pages say that one thing.
+            if (*queuedForTheCheck && (errorAs<NetworkError>(read.error) || writeAnswerLost(read.error))) {
+                container->notifier(reportFilingsProvider).queuedBehindCheck(day);
+                auto *editor = qobject_cast<DprEditorScreen *>(page.data());
+                if (editor && editor->m_filing && editor->m_date == day && editor->m_queuedAtOnce)
+                    std::exchange(editor->m_queuedAtOnce, {})();
+            }
+            std::rethrow_exception(read.error);
+        }
+        const std::optional<ReportWithEditState> &held = *read.value;
         co_return held &&showsFiling(held->report, input, serverCopy);
     };
     bool checking = false;
     bool queuedMeanwhile = false;
-    write.onChecking = [&checking, &queuedMeanwhile, &filing, enqueue, page, day] {
+    write.onChecking = [&checking, &queuedMeanwhile, &filing, enqueue, page, day, queuedForTheCheck] {
         // Kept in the outbox meanwhile, so that nothing is lost should the
         // page or the program close before the check ends.
         checking = true;
         queuedMeanwhile = enqueue(filing);
+        *queuedForTheCheck = queuedMeanwhile;
         // Not on an editor its route moved to another day meanwhile.
         if (auto *editor = qobject_cast<DprEditorScreen *>(page.data());
             editor && editor->m_filing && editor->m_date == day)
@@ -353,12 +367,34 @@ QCoro::Task<void> DprEditorScreen::submit()
     m_filing = true;
     const int turn = m_filingTurn;
     const QVariantMap held{{QStringLiteral("firstFiling"), firstFiling}, {QStringLiteral("sentBack"), sentBack}};
+    m_queuedShown = false;
+    m_queuedAtOnce = [this, turn, firstFiling, sentBack, garden] {
+        if (turn != m_filingTurn || !m_filing)
+            return;
+        m_checking->hide();
+        if (firstFiling) {
+            // The celebration stays this filing's page: it hears the check's outcome.
+            m_queuedShown = true;
+            m_filing = false;
+            m_submit->setLoading(false);
+        } else {
+            // The page closes; the check's outcome is said where the person is.
+            letGoOfFiling();
+        }
+        showFiled(true, firstFiling, sentBack, garden);
+    };
     auto filing = file(QPointer<QObject>(this), QPointer<ProviderContainer>(container()), m_account, input, accountId(),
                        serverCopyWrittenOver(), held);
     const Filing outcome = co_await std::move(filing);
     // Let go of (the route moved the page to another day): said elsewhere.
     if (!self || turn != m_filingTurn)
         co_return;
+    m_queuedAtOnce = {};
+    if (std::exchange(m_queuedShown, false)) {
+        if (outcome.kind == Filing::Kind::saved)
+            celebrationSent();
+        co_return;
+    }
     m_filing = false;
     m_submit->setLoading(false);
     m_checking->hide();
@@ -476,6 +512,18 @@ void DprEditorScreen::showFiled(bool queued, bool firstFiling, bool sentBack, co
         text = QStringLiteral("Changes saved");
     showSnack(this, text, {.kind = SnackKind::success});
     close(true);
+}
+
+void DprEditorScreen::celebrationSent()
+{
+    if (!m_celebration || !m_celebration->queued)
+        return;
+    const CelebrationData sent =
+        editor::celebrationData(m_celebration->date, false, Clock::instance().now(), editor::reportSettings(m_settings),
+                                std::nullopt, std::nullopt);
+    m_celebration->queued = false;
+    m_celebration->filedLine = sent.filedLine;
+    refreshCelebration();
 }
 
 std::optional<QString> DprEditorScreen::serverCopyWrittenOver() const
