@@ -418,6 +418,9 @@ void tst_LayoutEmployee::everySceneFitsEverySize()
     // scene opened anew in the dark theme.
     const QImage switched = switchedPicture(app, driver);
     {
+        // The password page names its server with its port: the fresh scene
+        // takes this server's port, which is let go first.
+        app.h.server.stopListening();
         EmployeeApp fresh;
         scriptLongTexts(fresh.h.server);
         fresh.container().notifier(themeModeProvider).set(ThemeMode::dark);
