@@ -30,6 +30,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -838,6 +839,22 @@ void tst_Atspi::outcomeIsAnAlertHeardOnce()
     };
     before = QAccessible::installUpdateHandler(listen);
     const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(before); });
+    // A reader speaks an alert as it comes to be shown: what it hears on the
+    // bus, not what the program sent to its bridge, is what counts.
+    atspi::EventListener ears(m_reader->address(), {u"object:state-changed:showing"_s});
+    QLabel probe(u"probe"_s, page);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            probe.hide();
+            probe.show();
+            QTest::qWait(50);
+            return !ears.events.isEmpty();
+        },
+        15000));
+    probe.hide();
+    app.settle();
+    QTest::qWait(100);
+    const qsizetype heardBefore = ears.events.size();
     if (kind == u"toast"_s)
         staff::toast(page, text, true);
     else
@@ -855,6 +872,16 @@ void tst_Atspi::outcomeIsAnAlertHeardOnce()
         if (tree.at(i).role.startsWith(u"alert"_s) && tree.at(i).name == text && tree.at(i).has(atspi::Showing))
             shown << i;
     QVERIFY2(shown.size() == 1, qPrintable(atspi::dump(tree)));
+    const QString alertPath = tree.at(shown.first()).path;
+    QStringList heard;
+    int showings = 0;
+    for (qsizetype i = heardBefore; i < ears.events.size(); ++i) {
+        const atspi::EventListener::Event &e = ears.events.at(i);
+        heard << atspi::EventListener::say(e);
+        if (e.path == alertPath && e.detail == u"showing"_s && e.value == 1)
+            ++showings;
+    }
+    QVERIFY2(showings == 1, qPrintable(alertPath + u" heard:\n"_s + heard.join(u"\n"_s)));
 }
 
 QTEST_MAIN(tst_Atspi)
