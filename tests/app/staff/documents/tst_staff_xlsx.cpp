@@ -715,7 +715,7 @@ void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
     // As is a cell past the format's last column (XFD), which no reader would open.
     try {
         XlsxBook book(u"Wide"_s);
-        book.sheet(u"Wide"_s).appendRow().blank(16384).text(u"XFE"_s);
+        book.sheet(u"Wide"_s).appendRow().text(u"A"_s).blank(16383).decimal(1);
         QFAIL("a cell past the last column was accepted");
     } catch (const StateError &e) {
         QVERIFY2(e.message().contains(u"range"_s), qPrintable(e.message()));
