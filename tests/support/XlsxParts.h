@@ -37,6 +37,8 @@ struct XlsxSheetData
     // Rows and columns held in view by a frozen pane (0 when none).
     int frozenRows = 0;
     int frozenColumns = 0;
+    // The extent the sheet states for its cells ("A1:AE502").
+    QString dimension;
 
     int rowCount() const { return rows.isEmpty() ? 0 : rows.lastKey(); }
     // The column of the row's last stored cell; 0 for an empty row.
@@ -126,6 +128,8 @@ public:
                         cell.numberFormat = cellStyles[style].numberFormat;
                     }
                     inCell = true;
+                } else if (xml.name() == u"dimension") {
+                    data.dimension = xml.attributes().value(QLatin1StringView("ref")).toString();
                 } else if (xml.name() == u"pane" &&
                            xml.attributes().value(QLatin1StringView("state")) == QLatin1StringView("frozen")) {
                     data.frozenRows = xml.attributes().value(QLatin1StringView("ySplit")).toInt();

@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -35,10 +35,10 @@ struct Writer
     decltype(&lxw_workbook_free) workbookFree = nullptr;
     decltype(&worksheet_activate) worksheetActivate = nullptr;
     decltype(&worksheet_write_string) worksheetWriteString = nullptr;
-    decltype(&worksheet_write_number) worksheetWriteNumber = nullptr;
     decltype(&worksheet_set_column) worksheetSetColumn = nullptr;
     decltype(&format_set_bold) formatSetBold = nullptr;
     decltype(&format_set_num_format) formatSetNumFormat = nullptr;
+    decltype(&lxw_format_get_xf_index) formatXfIndex = nullptr;
     decltype(&worksheet_freeze_panes) worksheetFreezePanes = nullptr;
 };
 
@@ -57,10 +57,10 @@ const Writer &writer()
         library.bind(w.workbookFree, "lxw_workbook_free");
         library.bind(w.worksheetActivate, "worksheet_activate");
         library.bind(w.worksheetWriteString, "worksheet_write_string");
-        library.bind(w.worksheetWriteNumber, "worksheet_write_number");
         library.bind(w.worksheetSetColumn, "worksheet_set_column");
         library.bind(w.formatSetBold, "format_set_bold");
         library.bind(w.formatSetNumFormat, "format_set_num_format");
+        library.bind(w.formatXfIndex, "lxw_format_get_xf_index");
         library.bind(w.worksheetFreezePanes, "worksheet_freeze_panes");
         return w;
     }();
@@ -72,28 +72,80 @@ QString writerText(lxw_error error)
     return QString::fromUtf8(writer().strerror(error));
 }
 
-// "D12" for the cell in row 11 and column 3 (from 0), as the sheet's XML names it.
-QByteArray cellName(quint32 row, quint16 col)
+// The writer's bounds: rows and columns from 0.
+constexpr quint32 lastRow = 1'048'575;
+constexpr int lastColumn = 16'383;
+constexpr qsizetype longestText = 32'767;
+
+// "D" for column 3 (from 0), as the sheet's XML names it.
+void appendColumnName(QByteArray &out, int col)
 {
-    QByteArray letters;
-    for (int c = int(col) + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(char('A' + (c - 1) % 26));
-    return letters + QByteArray::number(row + 1);
+    char letters[4];
+    int n = 0;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    while (n > 0)
+        out.append(letters[--n]);
 }
 
-// The writer prints a number with 16 significant digits, so the double
-// nearest to 80887.1 comes out as "80887.10000000001". The shortest text
-// that reads back as the same double is the one a person typed.
-QByteArray shortestText(double value)
+QByteArray cellName(quint32 row, int col)
 {
-    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    QByteArray name;
+    appendColumnName(name, col);
+    return name + QByteArray::number(row + 1);
 }
 
-QByteArray writerNumberText(double value)
+// The shortest text that reads back as the same double: the one a person
+// typed (80887.1, where 16 digits print the double as 80887.10000000001).
+// Laid out as the writer lays out numbers ("%.16G": plain from 0.0001 below
+// 10^16, else with an exponent), so a number it would print exactly comes out
+// as it would.
+void appendNumber(QByteArray &out, double value)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.16G", value);
-    return QByteArray(text);
+    char text[64];
+    if (!std::isfinite(value)) {
+        // No spreadsheet reads these; written as the writer writes them.
+        const int n = std::snprintf(text, sizeof text, "%.16G", value);
+        out.append(text, n);
+        return;
+    }
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value,
+                                                 plain ? std::chars_format::fixed : std::chars_format::scientific);
+    for (char *c = text; c < r.ptr; ++c)
+        if (*c == 'e')
+            *c = 'E';
+    out.append(text, r.ptr - text);
+}
+
+// Text as XML character data the way the writer puts it: markup characters
+// as entities, control characters XML cannot hold as "_xHHHH_", which
+// spreadsheet programs decode (tab and line break stay as they are).
+void appendEscaped(QByteArray &out, QByteArrayView utf8)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = quint8(utf8[i]);
+        const bool markup = c == '&' || c == '<' || c == '>';
+        const bool control = c < 0x20 && c != '\t' && c != '\n';
+        if (!markup && !control)
+            continue;
+        out.append(utf8.sliced(from, i - from));
+        from = i + 1;
+        if (c == '&') {
+            out.append("&amp;");
+        } else if (c == '<') {
+            out.append("&lt;");
+        } else if (c == '>') {
+            out.append("&gt;");
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "_x%04X_", unsigned(c));
+            out.append(escaped, 7);
+        }
+    }
+    out.append(utf8.sliced(from));
 }
 
 int decimalDigits(quint64 n)
@@ -104,93 +156,39 @@ int decimalDigits(quint64 n)
     return digits;
 }
 
-__extension__ using Wide = unsigned __int128;
-
-constexpr Wide powerOfTen(int k)
+bool isSpace(char c)
 {
-    Wide p = 1;
-    for (int i = 0; i < k; ++i)
-        p *= 10;
-    return p;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Whether the writer prints `value`, the double nearest to the decimal
-// digits·10^-decimals (digits of at most 15 figures, which a double holds
-// whole), as that decimal; nothing when this cannot tell. Formatting every
-// number twice to compare the texts would cost as much as the writer's own
-// work: the 16 figures the writer prints are found exactly in integers, from
-// the double's bits.
-std::optional<bool> writerPrintsDecimal(double value, quint64 digits, int decimals)
+// The writer's sheet with the cells written here: its extent and rows in place
+// of what it wrote itself (at most the one cell that made it list the shared
+// texts).
+QByteArray withRows(const QByteArray &xml, const QByteArray &dimension, const QByteArray &rows)
 {
-    if (digits == 0 || digits >= 1'000'000'000'000'000ULL || decimals < 0 || decimals > 6)
-        return std::nullopt;
-    // The figures printed, as an integer: |value|·10^scale rounded half to
-    // even, as the C library rounds; the decimal's are digits·10^(16 − figures).
-    const int pad = 16 - decimalDigits(digits);
-    const int scale = pad + decimals;
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = quint64(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;
-    // 10^22 × 2^53 stays below 2^127; a whole double of 2^53 and more is
-    // past 15 figures anyway.
-    if (shift <= 0 || shift >= 127)
-        return std::nullopt;
-    const Wide scaled = Wide(mantissa) * powerOfTen(scale);
-    Wide printed = scaled >> shift;
-    const Wide rest = scaled - (printed << shift);
-    const Wide half = Wide(1) << (shift - 1);
-    if (rest > half || (rest == half && (printed & 1)))
-        ++printed;
-    return printed == Wide(digits) * powerOfTen(pad);
-}
-
-// The decimal with at most six places that `value` is the nearest double to
-// (8.03 is 803 and 2 places), as the book's hours and counts are made.
-std::optional<std::pair<quint64, int>> asDecimal(double value)
-{
-    double power = 1;
-    for (int decimals = 0; decimals <= 6; ++decimals, power *= 10) {
-        const double scaled = std::fabs(value) * power;
-        if (!(scaled < 1e15))
-            return std::nullopt;
-        const double whole = std::round(scaled);
-        if (whole / power == std::fabs(value))
-            return std::pair{quint64(whole), decimals};
-    }
-    return std::nullopt;
-}
-
-// The sheet's XML with each listed number cell's value text replaced. The
-// cells are listed in the order the sheet holds them (rows from the top,
-// cells from the left), so one pass from the front finds each after the last.
-QByteArray withValues(const QByteArray &xml, const std::vector<XlsxExactValue> &values)
-{
+    const qsizetype dimensionAt = xml.indexOf("<dimension ref=\"");
+    const qsizetype dimensionEnd = dimensionAt < 0 ? -1 : xml.indexOf("\"/>", dimensionAt);
+    const qsizetype dataAt = xml.indexOf("<sheetData", dimensionEnd);
+    qsizetype dataEnd = -1;
+    if (dataAt >= 0 && xml.mid(dataAt, 12) == "<sheetData/>")
+        dataEnd = dataAt + 12;
+    else if (const qsizetype close = xml.indexOf("</sheetData>", dataAt); dataAt >= 0 && close >= 0)
+        dataEnd = close + 12;
+    if (dimensionEnd < 0 || dataEnd < 0)
+        throw StateError(QStringLiteral("Couldn't write the spreadsheet."));
     QByteArray out;
-    out.reserve(xml.size() + qsizetype(values.size()) * 8);
-    const QByteArrayView view(xml);
-    qsizetype from = 0;
-    for (const XlsxExactValue &value : values) {
-        const qsizetype cell = view.indexOf(value.cellStart, from);
-        if (cell < 0)
-            break;
-        const qsizetype close = xml.indexOf('>', cell + value.cellStart.size());
-        if (close < 0)
-            break;
-        // A number cell is "<c r=.. [s=..]><v>text</v></c>"; a typed one
-        // (t="s", t="str") is left as it is.
-        const QByteArrayView attributes = view.sliced(cell, close - cell);
-        if (attributes.contains("t=\"") || xml.at(close - 1) == '/' || !view.sliced(close + 1).startsWith("<v>"))
-            continue;
-        const qsizetype valueStart = close + 4;
-        const qsizetype valueEnd = xml.indexOf("</v>", valueStart);
-        if (valueEnd < 0)
-            break;
-        out.append(view.sliced(from, valueStart - from));
-        out.append(value.text);
-        from = valueEnd;
+    out.reserve(xml.size() + rows.size() + 32);
+    out.append(QByteArrayView(xml).first(dimensionAt + 16));
+    out.append(dimension);
+    out.append(QByteArrayView(xml).sliced(dimensionEnd, dataAt - dimensionEnd));
+    if (rows.isEmpty()) {
+        out.append("<sheetData/>");
+    } else {
+        out.append("<sheetData>");
+        out.append(rows);
+        out.append("</sheetData>");
     }
-    out.append(view.sliced(from));
+    out.append(QByteArrayView(xml).sliced(dataEnd));
     return out;
 }
 
@@ -198,14 +196,15 @@ QByteArray withValues(const QByteArray &xml, const std::vector<XlsxExactValue> &
 
 void XlsxRow::measure(qsizetype characters)
 {
-    if (m_row >= quint32(XlsxSheet::measuredRows) + 1)
+    // A column past the format's last fails when its cell is written.
+    if (m_row >= quint32(XlsxSheet::measuredRows) + 1 || m_col < 0 || m_col > lastColumn)
         return;
     std::vector<double> &longest = m_owner.m_longest;
-    if (longest.size() <= m_col)
-        longest.resize(m_col + 1, 0);
+    if (longest.size() <= size_t(m_col))
+        longest.resize(size_t(m_col) + 1, 0);
     // Bold text (the header) runs about a tenth wider.
-    const double wide = double(characters) * (m_format ? 1.1 : 1.0);
-    longest[m_col] = std::max(longest[m_col], wide);
+    const double wide = double(characters) * (m_bold ? 1.1 : 1.0);
+    longest[size_t(m_col)] = std::max(longest[size_t(m_col)], wide);
 }
 
 XlsxRow &XlsxRow::text(const QString &value)
@@ -215,8 +214,20 @@ XlsxRow &XlsxRow::text(const QString &value)
     for (const QStringView line : QStringView(value).split(u'\n'))
         longestLine = std::max(longestLine, line.size());
     measure(longestLine);
-    if (!value.isEmpty())
-        XlsxBook::check(writer().worksheetWriteString(m_sheet, m_row, m_col, m_book.utf8(value), m_format));
+    if (!value.isEmpty()) {
+        const quint32 id = m_book.sharedText(m_owner, m_row, m_col, value);
+        const int style = m_bold ? m_book.bold() : 0;
+        m_owner.startCell(m_row, m_col);
+        QByteArray &xml = m_owner.m_rows;
+        if (style) {
+            xml.append(" s=\"");
+            xml.append(QByteArray::number(style));
+            xml.append('"');
+        }
+        xml.append(" t=\"s\"><v>");
+        xml.append(QByteArray::number(id));
+        xml.append("</v></c>");
+    }
     ++m_col;
     return *this;
 }
@@ -232,50 +243,93 @@ XlsxRow &XlsxRow::decimal(double value)
 {
     // As a spreadsheet shows it by default: up to two decimals here.
     measure(QString::number(value, 'g', 12).size());
-    number(value, m_format);
+    number(value, m_bold ? m_book.bold() : 0);
     return *this;
 }
 
-void XlsxRow::number(double value, lxw_format *format, std::optional<std::pair<quint64, int>> decimal)
+void XlsxRow::number(double value, int style)
 {
-    XlsxBook::check(writer().worksheetWriteNumber(m_sheet, m_row, m_col, value, format));
-    if (std::isfinite(value)) {
-        if (!decimal)
-            decimal = asDecimal(value);
-        const std::optional<bool> asIs =
-            decimal ? writerPrintsDecimal(value, decimal->first, decimal->second) : std::nullopt;
-        if (!asIs.value_or(false)) {
-            QByteArray exact = shortestText(value);
-            if (asIs || exact != writerNumberText(value))
-                m_owner.m_exactValues.push_back({"<c r=\"" + cellName(m_row, m_col) + '"', std::move(exact)});
-        }
+    m_owner.startCell(m_row, m_col);
+    QByteArray &xml = m_owner.m_rows;
+    if (style) {
+        xml.append(" s=\"");
+        xml.append(QByteArray::number(style));
+        xml.append('"');
     }
+    xml.append("><v>");
+    appendNumber(xml, value);
+    xml.append("</v></c>");
     ++m_col;
 }
 
 XlsxRow &XlsxRow::rupees(qint64 paise)
 {
     // Dividing the exact integer once gives the double nearest to the decimal
-    // amount (1234567 → 12345.67); the book writes it as that decimal.
+    // amount (1234567 → 12345.67), whose shortest text is that decimal.
     const double value = double(paise) / 100.0;
     // Shown as "#,##0.00": the group separators and the two decimals.
     const quint64 magnitude = paise < 0 ? 0 - quint64(paise) : quint64(paise);
     const qsizetype digits = decimalDigits(magnitude / 100);
     measure(digits + (digits - 1) / 3 + 3 + (paise < 0 ? 1 : 0));
-    number(value, m_format ? m_format : m_book.money(), std::pair{magnitude, 2});
+    number(value, m_bold ? m_book.bold() : m_book.money());
     return *this;
 }
 
 XlsxRow &XlsxRow::blank(int count)
 {
-    // The writer stores no unformatted blank cell; the column is only passed.
-    m_col = quint16(m_col + count);
+    // The format stores no unformatted blank cell; the column is only passed.
+    m_col += count;
     return *this;
 }
 
 XlsxRow XlsxSheet::appendRow()
 {
-    return XlsxRow(m_book, *this, m_sheet, m_nextRow++, nullptr);
+    return XlsxRow(m_book, *this, m_nextRow++, false);
+}
+
+void XlsxSheet::startCell(quint32 row, int col)
+{
+    if (row > lastRow || col < 0 || col > lastColumn)
+        XlsxBook::check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    if (!m_rowOpen || row != m_openRow) {
+        // Rows go into the XML in the order they are added; a row added
+        // earlier gets no cells once a later one has.
+        if (m_rowOpen && row < m_openRow)
+            throw StateError(QStringLiteral("A spreadsheet row was written after the rows below it."));
+        if (m_rowOpen)
+            m_rows.append("</row>");
+        m_rowOpen = true;
+        m_openRow = row;
+        m_openRowName = QByteArray::number(row + 1);
+        m_rows.append("<row r=\"");
+        m_rows.append(m_openRowName);
+        m_rows.append("\">");
+    }
+    m_firstRow = std::min(m_firstRow, row);
+    m_lastRow = std::max(m_lastRow, row);
+    m_firstCol = m_firstCol < 0 ? col : std::min(m_firstCol, col);
+    m_lastCol = std::max(m_lastCol, col);
+    m_rows.append("<c r=\"");
+    appendColumnName(m_rows, col);
+    m_rows.append(m_openRowName);
+    m_rows.append('"');
+}
+
+QByteArray XlsxSheet::takeRows()
+{
+    if (m_rowOpen)
+        m_rows.append("</row>");
+    m_rowOpen = false;
+    return std::exchange(m_rows, {});
+}
+
+QByteArray XlsxSheet::dimension() const
+{
+    if (m_firstCol < 0)
+        return "A1";
+    const QByteArray first = cellName(m_firstRow, m_firstCol);
+    const QByteArray last = cellName(m_lastRow, m_lastCol);
+    return first == last ? first : first + ':' + last;
 }
 
 double XlsxSheet::columnWidth(int column) const
@@ -290,7 +344,7 @@ void XlsxSheet::appendHeader(const QStringList &titles)
     // A header on top stays in view while the rows below it scroll.
     if (m_nextRow == 0)
         writer().worksheetFreezePanes(m_sheet, 1, 0);
-    XlsxRow row(m_book, *this, m_sheet, m_nextRow++, m_book.bold());
+    XlsxRow row(m_book, *this, m_nextRow++, true);
     for (const QString &title : titles)
         row.text(title);
 }
@@ -366,12 +420,26 @@ QByteArray XlsxBook::bytes()
         for (int c = 0; c < s->columnCount(); ++c)
             check(writer().worksheetSetColumn(s->m_sheet, lxw_col_t(c), lxw_col_t(c), s->columnWidth(c), nullptr));
     // Sheet n is the part "xl/worksheets/sheet<n>.xml", in the order added.
-    QHash<QByteArray, ZipPartEdit> exactValues;
+    // Each is compressed once, with its cells, as the writer's sheets are.
+    QHash<QByteArray, ZipPartEdit> parts;
     for (size_t i = 0; i < m_sheets.size(); ++i)
-        if (!m_sheets[i]->m_exactValues.empty())
-            exactValues.insert(
-                "xl/worksheets/sheet" + QByteArray::number(qulonglong(i + 1)) + ".xml",
-                [values = std::move(m_sheets[i]->m_exactValues)](QByteArray xml) { return withValues(xml, values); });
+        parts.insert("xl/worksheets/sheet" + QByteArray::number(qulonglong(i + 1)) + ".xml",
+                     [dimension = m_sheets[i]->dimension(), rows = m_sheets[i]->takeRows()](const QByteArray &xml) {
+                         return withRows(xml, dimension, rows);
+                     });
+    if (!m_textIds.isEmpty())
+        parts.insert("xl/sharedStrings.xml", [texts = std::exchange(m_texts, {}), cells = m_textCells,
+                                              unique = m_textIds.size()](const QByteArray &) {
+            QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                             "count=\"" +
+                             QByteArray::number(cells) + "\" uniqueCount=\"" + QByteArray::number(unique) + "\">";
+            xml.reserve(xml.size() + texts.size() + 6);
+            xml.append(texts);
+            xml.append("</sst>");
+            return xml;
+        });
+    m_textIds.clear();
     // workbook_close frees the workbook whatever its outcome.
     lxw_workbook *book = std::exchange(m_book, nullptr);
     m_sheets.clear();
@@ -384,42 +452,76 @@ QByteArray XlsxBook::bytes()
     m_file.remove();
     if (bytes.isEmpty())
         throw StateError(QStringLiteral("The spreadsheet came out empty."));
-    // Only the sheets with such values are opened and packed again.
-    return exactValues.isEmpty() ? bytes : editZipParts(bytes, exactValues);
+    return editZipParts(bytes, parts);
 }
 
-lxw_format *XlsxBook::money()
+int XlsxBook::style(lxw_format *&format, bool bold)
 {
-    if (!m_money) {
-        m_money = writer().workbookAddFormat(m_book);
-        if (!m_money)
-            throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
-        writer().formatSetNumFormat(m_money, "#,##0.00");
+    format = writer().workbookAddFormat(m_book);
+    if (!format)
+        throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    if (bold)
+        writer().formatSetBold(format);
+    else
+        writer().formatSetNumFormat(format, "#,##0.00");
+    // The writer numbers a style when a cell of its own first uses it; the
+    // cells are written here, so the style is numbered (and so listed in the
+    // workbook's styles) now.
+    const int32_t index = writer().formatXfIndex(format);
+    if (index <= 0)
+        throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    return index;
+}
+
+int XlsxBook::money()
+{
+    if (!m_moneyStyle)
+        m_moneyStyle = style(m_money, false);
+    return m_moneyStyle;
+}
+
+int XlsxBook::bold()
+{
+    if (!m_boldStyle)
+        m_boldStyle = style(m_bold, true);
+    return m_boldStyle;
+}
+
+quint32 XlsxBook::sharedText(XlsxSheet &sheet, quint32 row, int col, const QString &text)
+{
+    // The format's limit, in characters (a pair of surrogates is one).
+    if (text.size() > longestText &&
+        text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); }) > longestText)
+        check(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED);
+    ++m_textCells;
+    const auto known = m_textIds.constFind(text);
+    if (known != m_textIds.constEnd())
+        return *known;
+    const quint32 id = quint32(m_textIds.size());
+    m_textIds.insert(text, id);
+    const QByteArrayView bytes = utf8(text);
+    if (id == 0) {
+        // The writer lists the shared texts in the package only when it holds
+        // one; given the first, it makes the part that the texts written here
+        // then fill.
+        check(writer().worksheetWriteString(sheet.m_sheet, row, lxw_col_t(col), bytes.data(), nullptr));
     }
-    return m_money;
+    // Leading or trailing space is kept only when marked so.
+    m_texts.append(isSpace(bytes.front()) || isSpace(bytes.back()) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+    appendEscaped(m_texts, bytes);
+    m_texts.append("</t></si>");
+    return id;
 }
 
-lxw_format *XlsxBook::bold()
+QByteArrayView XlsxBook::utf8(const QString &text)
 {
-    if (!m_bold) {
-        m_bold = writer().workbookAddFormat(m_book);
-        if (!m_bold)
-            throw StateError(writerText(LXW_ERROR_MEMORY_MALLOC_FAILED));
-        writer().formatSetBold(m_bold);
-    }
-    return m_bold;
-}
-
-const char *XlsxBook::utf8(const QString &text)
-{
-    // One buffer for every cell spares an allocation per cell; the writer
-    // copies each string into its own table before returning.
+    // One buffer for every cell spares an allocation per cell.
     const qsizetype need = m_encoder.requiredSpace(text.size()) + 1;
     if (m_text.size() < need)
         m_text.resize(need);
     char *end = m_encoder.appendToBuffer(m_text.data(), text);
     *end = '\0';
-    return m_text.constData();
+    return QByteArrayView(m_text.constData(), end);
 }
 
 void XlsxBook::check(int error)

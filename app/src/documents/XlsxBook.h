@@ -1,19 +1,25 @@
 #pragma once
 
 // A small owner of one libxlsxwriter workbook that ends as bytes in memory.
-// The writer (1.1.4) can only write to a file, so the workbook goes to a file
-// (0600) in a private temporary folder (0700), is read back and removed.
-// Every failure of the writer throws StateError with the writer's own text.
+// The writer (1.1.4) lays out the package: the workbook, its styles, each
+// sheet's view, frozen header and column widths. The cells' XML and the shared
+// texts are written here, as the rows come: the writer prints every number
+// with 16 significant digits (80887.1 as "80887.10000000001"), and mending its
+// sheets afterwards would cost a second compression of each of them. Each
+// number is written as the shortest text that reads back as its double.
+// The writer can only write to a file, so the workbook goes to a file (0600)
+// in a private temporary folder (0700), is read back and removed. Every
+// failure of the writer throws StateError with the writer's own text.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryFile>
 
 #include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
 
 struct lxw_workbook;
@@ -25,17 +31,8 @@ namespace vuv {
 class XlsxBook;
 class XlsxSheet;
 
-// A number cell whose value the writer would print other than as the shortest
-// text of the same double: where it starts in the sheet's XML ("<c r=\"D12\"")
-// and that text.
-struct XlsxExactValue
-{
-    QByteArray cellStart;
-    QByteArray text;
-};
-
-// One row being written, left to right. Each cell goes to the writer as it is
-// added, so a row costs no buffer of its own.
+// One row being written, left to right. Each cell goes into its sheet's XML
+// as it is added, so a row costs no buffer of its own.
 class XlsxRow
 {
 public:
@@ -50,19 +47,17 @@ public:
 
 private:
     friend class XlsxSheet;
-    XlsxRow(XlsxBook &book, XlsxSheet &sheet, lxw_worksheet *ws, quint32 row, lxw_format *format)
-        : m_book(book), m_owner(sheet), m_sheet(ws), m_row(row), m_format(format)
+    XlsxRow(XlsxBook &book, XlsxSheet &sheet, quint32 row, bool bold)
+        : m_book(book), m_owner(sheet), m_row(row), m_bold(bold)
     {}
     void measure(qsizetype characters);
-    // `decimal`: the value's digits and decimal places when known.
-    void number(double value, lxw_format *format, std::optional<std::pair<quint64, int>> decimal = std::nullopt);
+    void number(double value, int style);
 
     XlsxBook &m_book;
     XlsxSheet &m_owner;
-    lxw_worksheet *m_sheet;
     quint32 m_row;
-    quint16 m_col = 0;
-    lxw_format *m_format;
+    int m_col = 0;
+    bool m_bold;
 };
 
 // A sheet that knows its next free row; rows are written from the top with no gaps.
@@ -96,10 +91,26 @@ private:
     lxw_worksheet *m_sheet;
     QString m_name;
     quint32 m_nextRow = 0;
+    // Starts the cell's element ("<c r=\"D12\"") in the sheet's XML, in a
+    // row element of its own opened when the row's first cell comes.
+    void startCell(quint32 row, int col);
+    // The sheet's XML between <sheetData> and </sheetData>, its rows closed.
+    QByteArray takeRows();
+    // "A1:AE502", the cells' extent as the sheet names it ("A1" for none).
+    QByteArray dimension() const;
+
     // Per column: the longest text seen, in characters, bold counted wider.
     std::vector<double> m_longest;
-    // In the order written, which is the sheet's order.
-    std::vector<XlsxExactValue> m_exactValues;
+    QByteArray m_rows;
+    // The row whose element is open (its number and "r" text), if any.
+    bool m_rowOpen = false;
+    quint32 m_openRow = 0;
+    QByteArray m_openRowName;
+    // The cells' extent, from 0.
+    quint32 m_firstRow = ~0U;
+    quint32 m_lastRow = 0;
+    int m_firstCol = -1;
+    int m_lastCol = -1;
 };
 
 class XlsxBook
@@ -124,13 +135,18 @@ public:
 private:
     friend class XlsxRow;
     friend class XlsxSheet;
-    // The bold style belongs to this workbook: a format of the writer cannot
-    // outlive or cross workbooks.
-    lxw_format *bold();
+    // The styles' numbers in the workbook's list of cell styles (0 is the
+    // default). The bold style belongs to this workbook: a format of the
+    // writer cannot outlive or cross workbooks.
+    int bold();
     // "#,##0.00", for amounts of money.
-    lxw_format *money();
-    // Text as UTF-8 in a buffer reused for every cell; valid until the next call.
-    const char *utf8(const QString &text);
+    int money();
+    int style(lxw_format *&format, bool bold);
+    // The number of `text` in the shared texts, added when new.
+    quint32 sharedText(XlsxSheet &sheet, quint32 row, int col, const QString &text);
+    // Text as UTF-8 in a buffer reused for every cell, followed by a NUL;
+    // valid until the next call.
+    QByteArrayView utf8(const QString &text);
     static void check(int error);
 
     QTemporaryFile m_file;
@@ -138,7 +154,14 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_money = nullptr;
+    int m_boldStyle = 0;
+    int m_moneyStyle = 0;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
+    // The shared texts: each distinct text's number, their <si> elements in
+    // that order, and how many cells refer to them.
+    QHash<QString, quint32> m_textIds;
+    QByteArray m_texts;
+    quint32 m_textCells = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_text;
 };

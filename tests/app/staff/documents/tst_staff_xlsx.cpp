@@ -72,6 +72,15 @@ XlsxSheetData readSheet(const QByteArray &bytes, const QString &name)
     return data;
 }
 
+// "AE" for column 31, as a sheet names it.
+QString columnName(int column)
+{
+    QString name;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
 void verifyHeaderBold(const XlsxSheetData &sheet)
 {
     for (int c = 1; c <= sheet.lastColumn(1); ++c)
@@ -102,6 +111,8 @@ private slots:
     void awkwardText();
     void readAsPeopleOpenIt_data();
     void readAsPeopleOpenIt();
+    void numbersReadBackExactly_data();
+    void numbersReadBackExactly();
     void writerErrorThrowsAndCleansUp();
 };
 
@@ -590,6 +601,11 @@ void tst_StaffXlsx::readAsPeopleOpenIt()
         QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
         QCOMPARE(sheet.frozenRows, 1);
         QCOMPARE(sheet.frozenColumns, 0);
+        // The stated extent is that of the cells: readers size the sheet by it.
+        int lastColumn = 0;
+        for (int r = 1; r <= sheet.rowCount(); ++r)
+            lastColumn = std::max(lastColumn, sheet.lastColumn(r));
+        QCOMPARE(sheet.dimension, u"A1:"_s + columnName(lastColumn) + QString::number(sheet.rowCount()));
         // No number anywhere in the file is written as a float's long tail:
         // each is the shortest text that reads back as its value.
         for (const auto &cells : sheet.rows)
@@ -628,8 +644,8 @@ void tst_StaffXlsx::awkwardText()
 {
     // Server text goes in as plain text: a leading "=" is no formula, and
     // markup, non-Latin script and a control character survive the round trip.
-    const QStringList names{u"=HYPERLINK(\"http://x\")"_s, u"<b>&amp;</b>"_s, u"आशा राव 😀"_s, u"tab\there"_s,
-                            u"bell\u0007ring"_s};
+    const QStringList names{u"=HYPERLINK(\"http://x\")"_s, u"<b>&amp;</b>"_s,   u"आशा राव 😀"_s,      u"tab\there"_s,
+                            u"bell\u0007ring"_s,           u"  spaces ahead"_s, u"a space behind "_s};
     QList<Employee> list;
     for (const QString &name : names) {
         Employee e;
@@ -644,6 +660,41 @@ void tst_StaffXlsx::awkwardText()
         QCOMPARE(s.cell(i + 2, 2).value, names[i]);
         QCOMPARE(s.cell(i + 2, 2).type, u"s"_s);
     }
+    // Spreadsheet programs drop spaces at either end of a text unless the
+    // shared text marks them as kept.
+    const QByteArray texts = parts.part(u"xl/sharedStrings.xml"_s);
+    QVERIFY(texts.contains("<t xml:space=\"preserve\">  spaces ahead</t>"));
+    QVERIFY(texts.contains("<t xml:space=\"preserve\">a space behind </t>"));
+}
+
+void tst_StaffXlsx::numbersReadBackExactly_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a tenth, 80887.10000000001 at 16 digits") << 80887.1 << u"80887.1"_s;
+    QTest::newRow("paise, 524365.1800000001 at 16 digits") << 524365.18 << u"524365.18"_s;
+    QTest::newRow("12 figures, 8744192370.780001 at 16 digits") << 8744192370.78 << u"8744192370.78"_s;
+    QTest::newRow("a double that needs 17 figures") << 0.1 + 0.2 << u"0.30000000000000004"_s;
+    QTest::newRow("a whole million stays plain") << 1e6 << u"1000000"_s;
+    QTest::newRow("negative") << -1500.5 << u"-1500.5"_s;
+}
+
+// A number's XML text is the shortest that reads back as the same double,
+// laid out plainly: neither the 16-digit tail nor a rounding that loses it.
+void tst_StaffXlsx::numbersReadBackExactly()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    XlsxBook book(u"Numbers"_s);
+    book.sheet(u"Numbers"_s).appendRow().text(u"Amount"_s).decimal(value);
+    XlsxParts parts(book.bytes());
+    const XlsxSheetData sheet = parts.sheet(u"Numbers"_s);
+    QVERIFY2(parts.error().isEmpty(), qPrintable(parts.error()));
+    QCOMPARE(sheet.dimension, u"A1:B1"_s);
+    const XlsxCell cell = sheet.cell(1, 2);
+    QVERIFY(cell.isNumber());
+    QCOMPARE(cell.value, text);
+    QCOMPARE(cell.value.toDouble(), value);
 }
 
 void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
@@ -660,6 +711,14 @@ void tst_StaffXlsx::writerErrorThrowsAndCleansUp()
         QFAIL("an over-long note was accepted");
     } catch (const StateError &e) {
         QVERIFY2(e.message().contains(u"32,767"_s) || e.message().contains(u"32767"_s), qPrintable(e.message()));
+    }
+    // As is a cell past the format's last column (XFD), which no reader would open.
+    try {
+        XlsxBook book(u"Wide"_s);
+        book.sheet(u"Wide"_s).appendRow().text(u"A"_s).blank(16383).decimal(1);
+        QFAIL("a cell past the last column was accepted");
+    } catch (const StateError &e) {
+        QVERIFY2(e.message().contains(u"range"_s), qPrintable(e.message()));
     }
 
     // Neither the finished nor the failed workbook leaves a file behind, and
