@@ -244,6 +244,10 @@ void TestPunchSheet::linesLeftOut_data()
         << u"Firma; \"Gate 2, Baner\" ;\nID;Date;In\nE001;01/12/2026;09:01\nTotal;\"1\"\n"_s
         << QStringList{u"Firma; \"Gate 2, Baner\" ;"_s, u"Total;\"1\""_s}
         << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
+    QTest::newRow("a second export's lines as written, its columns elsewhere")
+        << u"ID,Time,Dev\nE001,2026-06-01 09:00,1\nE001,2026-06-01 18:00,1\nTime,ID,Dev\n2026-06-02 09:00,E003,2\n"
+           u"Total,2\n"_s
+        << QStringList{u"Time,ID,Dev"_s, u"Total,2"_s} << QStringList{u"E001"_s, u"2026-06-01 09:00"_s, u"1"_s};
     QTest::newRow("empty cells of a footer kept")
         << u"ID,Date,In\nE001,01/12/2026,09:01\nE002,01/12/2026,09:03\nPrinted by admin,,\n"_s
         << QStringList{u"Printed by admin,,"_s} << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
@@ -656,47 +660,85 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
 void TestPunchSheet::secondExportOfOtherColumnsFound_data()
 {
     QTest::addColumn<QString>("text");
-    // The file's line of the second header, 0 when none is found.
+    // The records sent under the first header's roles, and the lines left
+    // out (nothing is sent from a file said to hold two exports).
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<int>>("leftOut");
+    // Where the columns cannot be told apart: the file's line of the second
+    // header, and the lines under each header; 0 when each export is read.
     QTest::addColumn<int>("line");
-    // The lines under each export's header.
     QTest::addColumn<QList<int>>("lines");
     const QString first = u"Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"_s;
+    const QString asha = u"E001 2026-06-01 09:00 18:00"_s;
     QTest::newRow("ID and name swapped")
-        << first + u"Employee,Emp Code,Punch Time\nRavi,E002,2026-06-02 09:00\nRavi,E002,2026-06-02 18:00\n"_s << 4
-        << QList<int>{2, 2};
+        << first + u"Employee,Emp Code,Punch Time\nRavi,E002,2026-06-02 09:00\nRavi,E002,2026-06-02 18:00\n"_s
+        << QStringList{asha, u"E002 2026-06-02 09:00 18:00"_s} << QList<int>{4} << 0 << QList<int>{0, 0};
     QTest::newRow("the same header again")
-        << first + u"Emp Code,Employee,Punch Time\nE002,Ravi,2026-06-02 09:00\n"_s << 0 << QList<int>{0, 0};
-    QTest::newRow("a footer of words") << first + u"Printed by,admin,today\n"_s << 0 << QList<int>{0, 0};
+        << first + u"Emp Code,Employee,Punch Time\nE002,Ravi,2026-06-02 09:00\n"_s
+        << QStringList{asha, u"E002 2026-06-02 09:00 -"_s} << QList<int>{4} << 0 << QList<int>{0, 0};
+    QTest::newRow("a footer of words") << first + u"Printed by,admin,today\n"_s << QStringList{asha} << QList<int>{4}
+                                       << 0 << QList<int>{0, 0};
     // The time column moved: whichever export holds more of the first
-    // lines, the other's punches are neither dropped nor read under it.
+    // lines, each is read by its own header.
     const QString before = u"Emp Code,Employee,Punch Time,Device\n"_s;
     const QString moved = u"Emp Code,Employee,Device,Punch Time\n"_s;
     const QString two = u"E001,Asha,2026-06-01 09:00,1\nE001,Asha,2026-06-01 18:00,1\n"_s;
     QString many;
     QString manyBefore;
-    for (int i = 0; i < 6; ++i) {
+    QStringList manySent;
+    for (int i = 2; i < 8; ++i) {
         many += u"E00%1,Ravi,1,2026-06-02 09:0%1\n"_s.arg(i);
         manyBefore += u"E00%1,Ravi,2026-06-02 09:0%1,1\n"_s.arg(i);
+        manySent.append(u"E00%1 2026-06-02 09:0%1 -"_s.arg(i));
     }
     QTest::newRow("time column moved, the second export longer")
-        << before + two + moved + many << 4 << QList<int>{2, 6};
+        << before + two + moved + many << QStringList{asha} + manySent << QList<int>{4} << 0 << QList<int>{0, 0};
     QTest::newRow("time column moved, the first export longer")
-        << before + manyBefore + moved + u"E009,Meera,1,2026-06-03 09:00\n"_s << 8 << QList<int>{6, 1};
+        << before + manyBefore + moved + u"E009,Meera,1,2026-06-03 09:00\n"_s
+        << manySent + QStringList{u"E009 2026-06-03 09:00 -"_s} << QList<int>{8} << 0 << QList<int>{0, 0};
     QTest::newRow("time column moved, a title above")
-        << u"Punch report\n"_s + before + two + moved + many << 5 << QList<int>{2, 6};
+        << u"Punch report\n"_s + before + two + moved + many << QStringList{asha} + manySent << QList<int>{1, 5} << 0
+        << QList<int>{0, 0};
+    QTest::newRow("three exports, each its own order")
+        << before + two + moved + many + u"Device,Punch Time,Employee,Emp Code\n1,2026-06-03 09:00,Meera,E009\n"_s
+        << QStringList{asha} + manySent + QStringList{u"E009 2026-06-03 09:00 -"_s} << QList<int>{4, 11} << 0
+        << QList<int>{0, 0};
+    // Two columns of one name: which is which cannot be told, and the file
+    // is said to hold two exports, with the lines under each header.
+    QTest::newRow("a name twice") << u"Emp Code,Punch Time,Punch Time\nE001,2026-06-01 09:00,2026-06-01 18:00\n"
+                                     u"Punch Time,Emp Code,Punch Time\n2026-06-02 09:00,E002,2026-06-02 18:00\n"_s
+                                  << QStringList() << QList<int>() << 3 << QList<int>{1, 1};
 }
 
-// A second export whose header names the same columns in another order is
-// found, so that none of its punches goes out under another column's value.
+// Each export of a file is read by its own header: a second export whose
+// header names the same columns in another order has its punches read under
+// those names, never under another column's; where that cannot be told, it is
+// found and said.
 void TestPunchSheet::secondExportOfOtherColumnsFound()
 {
     QFETCH(QString, text);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<int>, leftOut);
     QFETCH(int, line);
     QFETCH(QList<int>, lines);
     const std::optional<PunchSheet> sheet = punchSheet(text);
     QVERIFY(sheet);
     QCOMPARE(sheet->otherHeaderRow < 0 ? 0 : int(sheet->table->lineOf(sheet->otherHeaderRow)), line);
     QCOMPARE((QList<int>{int(sheet->exportLines.first), int(sheet->exportLines.second)}), lines);
+    if (line > 0)
+        return;
+    using R = ColumnRole;
+    Roles roles(sheet->header.size(), R::ignore);
+    roles[0] = R::employeeId;
+    roles[sheet->header.indexOf(u"Punch Time"_s)] = R::punchDateTime;
+    QStringList got;
+    for (const PunchRecord &record : punchesFrom(*sheet, roles))
+        got.append(said(record));
+    QCOMPARE(got, sent);
+    QList<int> left;
+    for (const LeftOutLine &l : sheet->leftOut)
+        left.append(int(l.line));
+    QCOMPARE(left, leftOut);
 }
 
 // Lines are counted as the file has them: blank lines and a cell quoted over

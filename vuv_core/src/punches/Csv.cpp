@@ -199,17 +199,91 @@ QString CsvTable::rawRow(qsizetype row, bool *cut) const
     const Row &r = m_rows[std::size_t(row)];
     std::size_t at = std::size_t(r.lengths);
     qsizetype begin = r.text;
-    for (qsizetype c = 0; c < count && out.size() <= kRawKept; ++c) {
+    std::vector<QStringView> cells;
+    for (qsizetype c = 0; c < count; ++c) {
         const qsizetype length = lengthAt(at);
+        cells.push_back(QStringView(m_text).sliced(begin, length));
+        begin += length;
+    }
+    // The cells back where the file has them, the last move undone first.
+    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move) {
+        if (row < move->first)
+            continue;
+        std::vector<QStringView> written(cells.size());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::size_t to = c < move->second.size() ? std::size_t(move->second[c]) : c;
+            if (to < written.size())
+                written[to] = cells[c];
+        }
+        cells = std::move(written);
+    }
+    // A row the move widened ends where the file's did.
+    while (!cells.empty() && cells.back().isEmpty() && qsizetype(cells.size()) > 1 && !m_moves.empty() &&
+           row >= m_moves.front().first)
+        cells.pop_back();
+    for (std::size_t c = 0; c < cells.size() && out.size() <= kRawKept; ++c) {
         if (c > 0)
             out += QChar(m_delimiter);
-        out += QStringView(m_text).sliced(begin, std::min(length, kRawKept + 1));
-        begin += length;
+        out += cells[c].first(std::min(cells[c].size(), kRawKept + 1));
     }
     if (out.size() > kRawKept) {
         out.truncate(kRawKept);
         if (cut)
             *cut = true;
+    }
+    return out;
+}
+
+namespace {
+
+// A cell's length as the table keeps it (see CsvTable::lengthAt).
+void pushLength(std::vector<quint8> &lengths, qsizetype length)
+{
+    if (length < 255) {
+        lengths.push_back(quint8(length));
+        return;
+    }
+    lengths.push_back(255);
+    const quint32 wide = quint32(length);
+    quint8 bytes[sizeof wide];
+    std::memcpy(bytes, &wide, sizeof wide);
+    lengths.insert(lengths.end(), bytes, bytes + sizeof wide);
+}
+
+} // namespace
+
+CsvTable CsvTable::withColumnsMoved(qsizetype from, const std::vector<qsizetype> &order) const
+{
+    CsvTable out;
+    out.m_text.reserve(m_text.size());
+    out.m_lengths.reserve(m_lengths.size() + 16);
+    out.m_rows.reserve(m_rows.size());
+    out.m_lineMarks = m_lineMarks;
+    out.m_delimiter = m_delimiter;
+    out.m_raw = m_raw;
+    out.m_rawText = m_rawText;
+    out.m_moves = m_moves;
+    out.m_moves.emplace_back(from, order);
+    std::vector<QStringView> cells;
+    for (qsizetype r = 0; r < rowCount(); ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        cells.clear();
+        std::size_t at = std::size_t(row.lengths);
+        qsizetype begin = row.text;
+        for (quint32 c = 0; c < row.cells; ++c) {
+            const qsizetype length = lengthAt(at);
+            cells.push_back(QStringView(m_text).sliced(begin, length));
+            begin += length;
+        }
+        const qsizetype count =
+            r < from ? qsizetype(cells.size()) : std::max(qsizetype(cells.size()), qsizetype(order.size()));
+        out.m_rows.push_back({qsizetype(out.m_lengths.size()), quint32(out.m_text.size()), quint32(count)});
+        for (qsizetype c = 0; c < count; ++c) {
+            const qsizetype source = r >= from && c < qsizetype(order.size()) ? order[std::size_t(c)] : c;
+            const QStringView cell = source < qsizetype(cells.size()) ? cells[std::size_t(source)] : QStringView();
+            out.m_text.append(cell);
+            pushLength(out.m_lengths, cell.size());
+        }
     }
     return out;
 }

@@ -52,6 +52,11 @@ public:
     // cells are joined.
     static constexpr qsizetype kRawKept = 240;
     QString rawRow(qsizetype row, bool *cut = nullptr) const;
+    // The table with the cells of rows `from` on put in another order: cell c
+    // of such a row is its cell order[c] (empty past its last); cells past
+    // order's end stay where they are. Lines and rows as written are kept.
+    // For a second export appended with its columns in another order.
+    CsvTable withColumnsMoved(qsizetype from, const std::vector<qsizetype> &order) const;
 
 private:
     friend struct CsvReader;
@@ -88,6 +93,9 @@ private:
     };
     std::vector<Raw> m_raw;
     QString m_rawText;
+    // The moves withColumnsMoved made, in order: rows written plainly from
+    // `from` on are shown as written by undoing them.
+    std::vector<std::pair<qsizetype, std::vector<qsizetype>>> m_moves;
 };
 
 // Reads the text of a punch file (already decoded from UTF-8). One leading

@@ -586,7 +586,60 @@ std::optional<PunchSheet> punchSheet(const QString &text)
     return punchSheet(parseCsv(text));
 }
 
+namespace {
+
+// Where each column of the header `earlier` stands under the header `later`,
+// which names the same columns in another order: none when a name is not
+// there once, or the two differ otherwise.
+std::optional<std::vector<qsizetype>> columnsOf(const CsvTable &t, qsizetype earlier, qsizetype later)
+{
+    const auto named = [&t](qsizetype row) {
+        QStringList names = t.row(row);
+        while (!names.isEmpty() && names.last().isEmpty())
+            names.removeLast();
+        for (QString &name : names)
+            name = name.toCaseFolded();
+        return names;
+    };
+    const QStringList from = named(earlier);
+    const QStringList to = named(later);
+    if (from.size() != to.size())
+        return std::nullopt;
+    std::vector<qsizetype> order;
+    std::vector<bool> taken(std::size_t(to.size()), false);
+    qsizetype nextEmpty = 0;
+    for (const QString &name : from) {
+        qsizetype at = -1;
+        if (name.isEmpty()) {
+            while (nextEmpty < to.size() && !to.at(nextEmpty).isEmpty())
+                ++nextEmpty;
+            at = nextEmpty < to.size() ? nextEmpty++ : -1;
+        } else if (from.count(name) == 1 && to.count(name) == 1) {
+            at = to.indexOf(name);
+        }
+        if (at < 0 || taken[std::size_t(at)])
+            return std::nullopt;
+        taken[std::size_t(at)] = true;
+        order.push_back(at);
+    }
+    return order;
+}
+
+// punchSheet, which reads a second export of other columns by its own header
+// (at most `movesLeft` times in a file): its rows are put in the first
+// header's order and the file read again.
+std::optional<PunchSheet> readSheet(CsvTable parsed, int movesLeft);
+
+} // namespace
+
 std::optional<PunchSheet> punchSheet(CsvTable parsed)
+{
+    return readSheet(std::move(parsed), 4);
+}
+
+namespace {
+
+std::optional<PunchSheet> readSheet(CsvTable parsed, int movesLeft)
 {
     if (parsed.isEmpty())
         return std::nullopt;
@@ -811,6 +864,17 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         sheet.otherHeaderRow = otherHeader;
         sheet.exportLines = {otherHeader - dataRow, count - otherHeader - 1};
     }
+    // Each export is read by its own header: the later one's cells are put
+    // in the earlier one's order, so no punch goes out under another column.
+    if (sheet.otherHeaderRow >= 0 && movesLeft > 0) {
+        const qsizetype earlier = firstHeader >= 0 ? firstHeader : headerRow;
+        if (const auto order = columnsOf(t, earlier, sheet.otherHeaderRow)) {
+            CsvTable moved = t.withColumnsMoved(sheet.otherHeaderRow, *order);
+            sheet = PunchSheet();
+            table.reset();
+            return readSheet(std::move(moved), movesLeft - 1);
+        }
+    }
     // The order of the data lines' dates; a line whose date reads only the
     // other way is not sent re-dated.
     readDates(sheet, dateColumn);
@@ -837,5 +901,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         sheet.header.append(QString());
     return sheet;
 }
+
+} // namespace
 
 } // namespace vuv

@@ -813,53 +813,83 @@ void tst_ImportWizard::titleAndFooterLikeThePunchesNeverSent()
                     QJsonObject{{"id", "E002"}, {"date", "2026-06-14"}, {"inTime", "09:05"}, {"outTime", "18:01"}}}));
 }
 
-// Two exports appended, the second with its ID and name columns swapped:
-// said with how many lines each holds, and nothing goes out under a name
-// read as an ID.
+// Two exports appended, the second with its columns in another order: each
+// is read by its own header, and every punch goes out under its own ID and
+// time; where the columns cannot be told apart (a name twice), the step says
+// the file holds two exports, with how many lines each has, and nothing is
+// sent.
 void tst_ImportWizard::twoExportsOfOtherColumnsSaid_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<QJsonArray>("sent");
+    const auto record = [](const QString &id, const QString &date, const QString &in, const QJsonValue &out) {
+        return QJsonObject{{"id", id}, {"date", date}, {"inTime", in}, {"outTime", out}};
+    };
     QTest::newRow("ID and name swapped")
         << QByteArray("Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"
                       "E002,Ravi,2026-06-01 09:05\nEmployee,Emp Code,Punch Time\nMeera,E003,2026-06-02 09:00\n"
                       "Meera,E003,2026-06-02 18:00\n")
-        << u"This file holds two exports with different columns: 3 lines above line 5 and 2 lines below it. Import "
-           u"each on its own."_s;
+        << QString()
+        << QJsonArray{record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, u"18:00"_s),
+                      record(u"E002"_s, u"2026-06-01"_s, u"09:05"_s, QJsonValue()),
+                      record(u"E003"_s, u"2026-06-02"_s, u"09:00"_s, u"18:00"_s)};
     // Only the time column moved: the first export's punches are neither
     // dropped as titles nor read under the second's columns.
     QByteArray second;
-    for (int i = 0; i < 6; ++i)
+    QJsonArray secondSent;
+    for (int i = 2; i < 8; ++i) {
         second += "E00" + QByteArray::number(i) + ",Ravi,1,2026-06-02 09:0" + QByteArray::number(i) + '\n';
+        secondSent.append(record(u"E00%1"_s.arg(i), u"2026-06-02"_s, u"09:0%1"_s.arg(i), QJsonValue()));
+    }
+    QJsonArray firstThenSecond{record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, u"18:00"_s)};
+    for (const QJsonValue &r : secondSent)
+        firstThenSecond.append(r);
     QTest::newRow("time column moved, the second export longer")
         << QByteArray("Emp Code,Employee,Punch Time,Device\nE001,Asha,2026-06-01 09:00,1\n"
                       "E001,Asha,2026-06-01 18:00,1\nEmp Code,Employee,Device,Punch Time\n") +
                second
-        << u"This file holds two exports with different columns: 2 lines above line 4 and 6 lines below it. Import "
-           u"each on its own."_s;
+        << QString() << firstThenSecond;
+    QJsonArray secondThenFirst = secondSent;
+    secondThenFirst.append(record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, QJsonValue()));
     QTest::newRow("time column moved, the first export longer")
         << QByteArray("Emp Code,Employee,Device,Punch Time\n") + second +
                "Emp Code,Employee,Punch Time,Device\nE001,Asha,2026-06-01 09:00,1\n"
-        << u"This file holds two exports with different columns: 6 lines above line 8 and 1 line below it. Import "
-           u"each on its own."_s;
+        << QString() << secondThenFirst;
+    QTest::newRow("a name twice")
+        << QByteArray("Emp Code,Punch Time,Punch Time\nE001,2026-06-01 09:00,2026-06-01 18:00\n"
+                      "Punch Time,Emp Code,Punch Time\n2026-06-02 09:00,E002,2026-06-02 18:00\n")
+        << u"This file holds two exports with different columns: 1 line above line 3 and 1 line below it. Import "
+           u"each on its own."_s
+        << QJsonArray();
 }
 
 void tst_ImportWizard::twoExportsOfOtherColumnsSaid()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, said);
+    QFETCH(QJsonArray, sent);
     Harness h;
     STEP(h.show());
     STEP(h.pick(file));
     QTRY_COMPARE(h.wizard->step(), 2);
     h.settle();
-    QCOMPARE(textOf(h.wizard, u"twoExports"_s), said);
+    if (said.isEmpty())
+        QVERIFY(!h.wizard->findChild<VuvLabel *>(u"twoExports"_s));
+    else
+        QCOMPARE(textOf(h.wizard, u"twoExports"_s), said);
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {})));
     QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
     h.settle();
-    QCOMPARE(h.wizard->step(), 2);
-    QCOMPARE(h.wizard->errorText(), said);
-    QVERIFY(h.posts().isEmpty());
+    if (!said.isEmpty()) {
+        QCOMPARE(h.wizard->step(), 2);
+        QCOMPARE(h.wizard->errorText(), said);
+        QVERIFY(h.posts().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().size(), 1);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(), sent);
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
