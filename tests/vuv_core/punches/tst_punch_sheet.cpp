@@ -606,14 +606,20 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
             written(random.bounded(2) ? order : int(ymd), first.addDays(days + 20)) + u" 10:32:05"_s;
         QStringList lines;
         QList<bool> punch;
+        // A punch line as it is sent: its cells in the first header's order.
+        QStringList asSent;
+        int headerLine = -1;
         const QString title = titles.at(random.bounded(int(titles.size())));
         if (!title.isEmpty()) {
             lines.append(QString(title).replace(u"%1"_s, printed).replace(u","_s, sep));
             punch.append(false);
+            asSent.append(QString());
         }
         if (header) {
+            headerLine = int(lines.size());
             lines.append(u"Emp Code"_s + sep + u"Punch Time"_s);
             punch.append(false);
+            asSent.append(QString());
         }
         int punches = 0;
         for (int d = 0; d < days; ++d) {
@@ -621,6 +627,24 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
                 for (const QString time : {u"09:0%1"_s.arg(p), u"18:1%1"_s.arg(p)}) {
                     lines.append(ids.at(p) + sep + written(order, first.addDays(d)) + u' ' + time);
                     punch.append(true);
+                    asSent.append(lines.last());
+                    ++punches;
+                }
+            }
+        }
+        // A second export appended under its own header, its columns in the
+        // same order or swapped: read by its own header, listed as written.
+        if (header && random.bounded(4) == 0) {
+            const bool swapped = random.bounded(2) == 1;
+            lines.append(swapped ? u"Punch Time"_s + sep + u"Emp Code"_s : u"Emp Code"_s + sep + u"Punch Time"_s);
+            punch.append(false);
+            asSent.append(QString());
+            for (int p = 0; p < people; ++p) {
+                for (const QString &time : {u"08:5%1"_s.arg(p), u"17:4%1"_s.arg(p)}) {
+                    const QString stamp = written(order, first.addDays(days)) + u' ' + time;
+                    lines.append(swapped ? stamp + sep + ids.at(p) : ids.at(p) + sep + stamp);
+                    punch.append(true);
+                    asSent.append(ids.at(p) + sep + stamp);
                     ++punches;
                 }
             }
@@ -632,6 +656,7 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
                              .replace(u"%n"_s, QString::number(punches))
                              .replace(u","_s, sep));
             punch.append(false);
+            asSent.append(QString());
         }
         const QString text = lines.join(u'\n') + u'\n';
         const std::optional<PunchSheet> sheet = punchSheet(text);
@@ -643,8 +668,8 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
         QList<int> listed;
         for (int i = 0; i < lines.size(); ++i) {
             if (punch.at(i))
-                expected.append(lines.at(i));
-            else if (!(header && lines.at(i).startsWith(u"Emp Code"_s)))
+                expected.append(asSent.at(i));
+            else if (i != headerLine)
                 listed.append(i + 1);
         }
         QList<int> leftOut;
