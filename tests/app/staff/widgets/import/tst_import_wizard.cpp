@@ -1184,6 +1184,10 @@ void tst_ImportWizard::skippedRowsSayWhy_data()
     QTest::newRow("the directory cannot be read")
         << joiners << Reply::json(500, QJsonObject{{"error", "Down"}})
         << QStringList(3, u"Not taken for this employee"_s) << u"unmatched · 3 not taken for their employee"_s;
+    // An ID that matches no one is said as such, whatever its date.
+    QTest::newRow("an unknown ID with a bad date")
+        << QJsonArray{punchRow(u"E-78"_s, u"31/31/2026"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s)}
+        << Reply::json(500, QJsonObject{{"error", "Down"}}) << QStringList() << u"unmatched · unknown IDs"_s;
     QJsonArray mixed{
         punchRow(u"E-77"_s, u"2026-06-01"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
         joiners.at(0),
@@ -1219,8 +1223,12 @@ void tst_ImportWizard::skippedRowsSayWhy()
         shown.append(reason->text());
     QCOMPARE(shown, reasons);
     QVERIFY2(labelsOf(h.wizard).contains(caption), qPrintable(labelsOf(h.wizard).join(u" | "_s)));
-    // The rows read the directory once, for all of them.
-    QCOMPARE(h.server.requestCount("GET", u"/api/employees"_s), 1);
+    // The rows refused for an employee read the directory once, for all of
+    // them; no other row reads it.
+    const bool refused = std::any_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+        return row[u"employee"_s].isObject() && row[u"status"_s] == u"invalid"_s;
+    });
+    QCOMPARE(h.server.requestCount("GET", u"/api/employees"_s), refused ? 1 : 0);
     // Nothing matched: nothing can be imported.
     QVERIFY(!h.wizard->nextButton()->isEnabled());
     // The reasons wrap under their names at every width, cutting nothing.

@@ -33,22 +33,25 @@ void PunchSkips::add(const PunchRowResult &row)
 {
     if (row.status == u"matched" || row.status == u"no_out" || row.status == u"locked")
         return;
-    if (!dayKeyOf(row.date)) {
+    // An ID that matched no one is said first: its date is of no use.
+    if (!row.employee && row.status != u"invalid") {
+        ++unknownIds;
+    } else if (!dayKeyOf(row.date)) {
         ++badDates;
     } else if (row.employee) {
         Refused &refusedFor = refused[row.employee->id];
         refusedFor.employee = *row.employee;
         ++refusedFor.rows;
-    } else if (row.status == u"invalid") {
-        ++unreadable;
     } else {
-        ++unknownIds;
+        ++unreadable;
     }
 }
 
 QString punchRowReason(const PunchRowResult &row, const PunchPeople &people)
 {
-    if (row.status == u"matched" || row.status == u"no_out" || row.status == u"locked")
+    // An unknown ID says so in its employee cell.
+    if (row.status == u"matched" || row.status == u"no_out" || row.status == u"locked" ||
+        (!row.employee && row.status != u"invalid"))
         return {};
     const std::optional<QDate> day = dayKeyOf(row.date);
     if (!day)
@@ -56,7 +59,7 @@ QString punchRowReason(const PunchRowResult &row, const PunchPeople &people)
                    ? QStringLiteral("Bad date: %1 can't be read").arg(shownLine(*row.date, 24))
                    : QStringLiteral("Bad date: the row has none");
     if (!row.employee)
-        return row.status == u"invalid" ? QStringLiteral("No time could be read") : QString();
+        return QStringLiteral("No time could be read");
     const auto found = people.constFind(row.employee->id);
     if (found == people.cend())
         return QStringLiteral("Not taken for this employee");
