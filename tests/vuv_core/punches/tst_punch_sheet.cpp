@@ -29,6 +29,8 @@ private slots:
     void secondExportOfOtherColumnsFound_data();
     void secondExportOfOtherColumnsFound();
     void lineNumbersAsInTheFile();
+    void junkLineListedShort_data();
+    void junkLineListedShort();
 };
 
 void TestPunchSheet::sheets_data()
@@ -235,8 +237,20 @@ void TestPunchSheet::linesLeftOut_data()
         << QStringList{u"E001"_s, u"2026-06-01 09:00"_s};
     QTest::newRow("tab-separated, padded title lines")
         << u"Punch report\t\t\nGenerated\t12/17/2026 10:32\t\nE001\t01/06/2026 09:00\nE001\t01/06/2026 18:00\n"_s
-        << QStringList{u"Punch report"_s, u"Generated,12/17/2026 10:32"_s}
+        << QStringList{u"Punch report\t\t"_s, u"Generated\t12/17/2026 10:32\t"_s}
         << QStringList{u"E001"_s, u"01/06/2026 09:00"_s};
+    // A line is listed as the file has it: its delimiter, quotes and padding.
+    QTest::newRow("semicolons and quotes as written")
+        << u"Firma; \"Gate 2, Baner\" ;\nID;Date;In\nE001;01/12/2026;09:01\nTotal;\"1\"\n"_s
+        << QStringList{u"Firma; \"Gate 2, Baner\" ;"_s, u"Total;\"1\""_s}
+        << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
+    QTest::newRow("a second export's lines as written, its columns elsewhere")
+        << u"ID,Time,Dev\nE001,2026-06-01 09:00,1\nE001,2026-06-01 18:00,1\nTime,ID,Dev\n2026-06-02 09:00,E003,2\n"
+           u"Total,2\n"_s
+        << QStringList{u"Time,ID,Dev"_s, u"Total,2"_s} << QStringList{u"E001"_s, u"2026-06-01 09:00"_s, u"1"_s};
+    QTest::newRow("empty cells of a footer kept")
+        << u"ID,Date,In\nE001,01/12/2026,09:01\nE002,01/12/2026,09:03\nPrinted by admin,,\n"_s
+        << QStringList{u"Printed by admin,,"_s} << QStringList{u"E001"_s, u"01/12/2026"_s, u"09:01"_s};
     // Every line left out is kept for the message.
     QTest::newRow("four lines, all kept")
         << u"A\nB\nC\nD\nID,Date,In\nE001,01/12/2026,09:01\n"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}
@@ -489,6 +503,39 @@ void TestPunchSheet::everyLineAccountedFor_data()
         << QStringList{u"21.04.17 2026-06-01 09:00 -"_s, u"05.13.01 2026-06-01 09:05 -"_s,
                        u"21.04.17 2026-06-13 09:01 -"_s, u"05.13.01 2026-06-13 09:04 -"_s}
         << QList<int>() << u"day-first"_s;
+    // A title of the punches' own shape above the header is no punch, and
+    // the header names the columns.
+    for (const QString &title : {u"E001"_s, u"REPORT"_s, u"OPS"_s})
+        QTest::addRow("%s title stamped like the punches above a header", qPrintable(title))
+            << title + u",06/30/2026 18:00:00\nEmp Code,Punch Time\n"_s + dayFirst << log << dayFirstSent
+            << QList<int>{1} << u"guess"_s;
+    QTest::newRow("two code titles above a header")
+        << u"E001,06/30/2026 18:00:00\nE999,01/06/2026 10:00\nEmp Code,Punch Time\n"_s + dayFirst << log << dayFirstSent
+        << QList<int>{1, 2} << u"guess"_s;
+    // A line of junk is not a punch, wherever it stands, whatever it holds.
+    const QString junk = u"zz"_s.repeated(40000) + u","_s + u"y"_s.repeated(20000);
+    QTest::newRow("a 100 kB line among the punches") << u"E001,01/06/2026 09:00\nE001,01/06/2026 18:00\n"_s + junk +
+                                                            u"\nE002,02/06/2026 09:05\n"
+                                                            u"E002,02/06/2026 18:01\n"_s
+                                                     << log << dayFirstSent << QList<int>{3} << u"guess"_s;
+    QTest::newRow("a line of a thousand cells under a header")
+        << u"Emp Code,Punch Time\n"_s + dayFirst + u"E003,"_s.repeated(1000) + u"\n"_s << log << dayFirstSent
+        << QList<int>{6} << u"guess"_s;
+    // Keyed by names: a first punch of a name seen once is a punch, on a
+    // day of its own too; a title is past the punches' days.
+    QTest::newRow("names, first punches of names seen once on a day of their own")
+        << u"Zoë,11/06/2026 08:55\nMeera,11/06/2026 09:10\nAsha,12/06/2026 09:00\nAsha,12/06/2026 18:00\n"
+           u"Ravi,13/06/2026 09:05\nRavi,13/06/2026 18:01\n"_s
+        << log
+        << QStringList{u"Zoë 2026-06-11 08:55 -"_s, u"Meera 2026-06-11 09:10 -"_s, u"Asha 2026-06-12 09:00 18:00"_s,
+                       u"Ravi 2026-06-13 09:05 18:01"_s}
+        << QList<int>() << u"day-first"_s;
+    QTest::newRow("names, a title past the punches' days and a footer")
+        << u"Generated,20/06/2026 10:00\nZoë,11/06/2026 08:55\nAsha,12/06/2026 09:00\nAsha,12/06/2026 18:00\n"
+           u"Ravi,13/06/2026 09:05\nRavi,13/06/2026 18:01\nPrinted,15/07/2026 10:32:05\n"_s
+        << log
+        << QStringList{u"Zoë 2026-06-11 08:55 -"_s, u"Asha 2026-06-12 09:00 18:00"_s, u"Ravi 2026-06-13 09:05 18:01"_s}
+        << QList<int>{1, 7} << u"day-first"_s;
     // Keyed by names: a footer is peeled too.
     QTest::newRow("names, a footer in the data's order")
         << u"Asha,01/06/2026 09:00\nAsha,01/06/2026 18:00\nRavi,02/06/2026 09:05\nRavi,02/06/2026 18:01\n"
@@ -535,7 +582,9 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
                              u"ATTLOG"_s};
     const QStringList footers{u""_s,        u"TOTAL,%n"_s,  u"PRINTED,%1"_s, u"Total punches: %n"_s,
                               u"E999,%1"_s, u"Printed,%1"_s};
-    const QStringList ids{u"E001"_s, u"E002"_s, u"101"_s, u"OPS"_s, u"EMP-20009"_s};
+    const QStringList codes{u"E001"_s, u"E002"_s, u"101"_s, u"OPS"_s, u"EMP-20009"_s};
+    // Or keyed by names.
+    const QStringList names{u"Asha"_s, u"Ravi Kumar"_s, u"Zoë"_s, u"Meera"_s, u"Müller"_s};
     enum Order { ymd, dmy, mdy };
     const auto written = [](int order, QDate day) {
         return order == ymd   ? day.toString(u"yyyy-MM-dd"_s)
@@ -548,6 +597,7 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
         const QString sep = random.bounded(2) ? u","_s : u"\t"_s;
         const QDate first(2026, int(random.bounded(1, 13)), int(random.bounded(1, 20)));
         const int days = int(random.bounded(1, 6));
+        const QStringList &ids = random.bounded(3) == 0 ? names : codes;
         const int people = int(random.bounded(1, int(ids.size()) + 1));
         // A report is printed weeks after its punches, in their order or
         // year-first (a date in the other order may read as any day: the
@@ -556,18 +606,20 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
             written(random.bounded(2) ? order : int(ymd), first.addDays(days + 20)) + u" 10:32:05"_s;
         QStringList lines;
         QList<bool> punch;
-        QString title = titles.at(random.bounded(int(titles.size())));
-        // A title of the punches' own shape stands above a log without a
-        // header: above a header it reads as data with an odd line between.
-        if (header && title.startsWith(u"E001"_s))
-            title = u"REPORT,%1"_s;
+        // A punch line as it is sent: its cells in the first header's order.
+        QStringList asSent;
+        int headerLine = -1;
+        const QString title = titles.at(random.bounded(int(titles.size())));
         if (!title.isEmpty()) {
             lines.append(QString(title).replace(u"%1"_s, printed).replace(u","_s, sep));
             punch.append(false);
+            asSent.append(QString());
         }
         if (header) {
+            headerLine = int(lines.size());
             lines.append(u"Emp Code"_s + sep + u"Punch Time"_s);
             punch.append(false);
+            asSent.append(QString());
         }
         int punches = 0;
         for (int d = 0; d < days; ++d) {
@@ -575,6 +627,24 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
                 for (const QString time : {u"09:0%1"_s.arg(p), u"18:1%1"_s.arg(p)}) {
                     lines.append(ids.at(p) + sep + written(order, first.addDays(d)) + u' ' + time);
                     punch.append(true);
+                    asSent.append(lines.last());
+                    ++punches;
+                }
+            }
+        }
+        // A second export appended under its own header, its columns in the
+        // same order or swapped: read by its own header, listed as written.
+        if (header && random.bounded(4) == 0) {
+            const bool swapped = random.bounded(2) == 1;
+            lines.append(swapped ? u"Punch Time"_s + sep + u"Emp Code"_s : u"Emp Code"_s + sep + u"Punch Time"_s);
+            punch.append(false);
+            asSent.append(QString());
+            for (int p = 0; p < people; ++p) {
+                for (const QString &time : {u"08:5%1"_s.arg(p), u"17:4%1"_s.arg(p)}) {
+                    const QString stamp = written(order, first.addDays(days)) + u' ' + time;
+                    lines.append(swapped ? stamp + sep + ids.at(p) : ids.at(p) + sep + stamp);
+                    punch.append(true);
+                    asSent.append(ids.at(p) + sep + stamp);
                     ++punches;
                 }
             }
@@ -586,6 +656,7 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
                              .replace(u"%n"_s, QString::number(punches))
                              .replace(u","_s, sep));
             punch.append(false);
+            asSent.append(QString());
         }
         const QString text = lines.join(u'\n') + u'\n';
         const std::optional<PunchSheet> sheet = punchSheet(text);
@@ -597,8 +668,8 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
         QList<int> listed;
         for (int i = 0; i < lines.size(); ++i) {
             if (punch.at(i))
-                expected.append(lines.at(i));
-            else if (!(header && lines.at(i).startsWith(u"Emp Code"_s)))
+                expected.append(asSent.at(i));
+            else if (i != headerLine)
                 listed.append(i + 1);
         }
         QList<int> leftOut;
@@ -614,25 +685,85 @@ void TestPunchSheet::generatedFilesSendEveryPunch()
 void TestPunchSheet::secondExportOfOtherColumnsFound_data()
 {
     QTest::addColumn<QString>("text");
-    // The file's line of the second header, 0 when none is found.
+    // The records sent under the first header's roles, and the lines left
+    // out (nothing is sent from a file said to hold two exports).
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QList<int>>("leftOut");
+    // Where the columns cannot be told apart: the file's line of the second
+    // header, and the lines under each header; 0 when each export is read.
     QTest::addColumn<int>("line");
+    QTest::addColumn<QList<int>>("lines");
     const QString first = u"Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"_s;
+    const QString asha = u"E001 2026-06-01 09:00 18:00"_s;
     QTest::newRow("ID and name swapped")
-        << first + u"Employee,Emp Code,Punch Time\nRavi,E002,2026-06-02 09:00\nRavi,E002,2026-06-02 18:00\n"_s << 4;
+        << first + u"Employee,Emp Code,Punch Time\nRavi,E002,2026-06-02 09:00\nRavi,E002,2026-06-02 18:00\n"_s
+        << QStringList{asha, u"E002 2026-06-02 09:00 18:00"_s} << QList<int>{4} << 0 << QList<int>{0, 0};
     QTest::newRow("the same header again")
-        << first + u"Emp Code,Employee,Punch Time\nE002,Ravi,2026-06-02 09:00\n"_s << 0;
-    QTest::newRow("a footer of words") << first + u"Printed by,admin,today\n"_s << 0;
+        << first + u"Emp Code,Employee,Punch Time\nE002,Ravi,2026-06-02 09:00\n"_s
+        << QStringList{asha, u"E002 2026-06-02 09:00 -"_s} << QList<int>{4} << 0 << QList<int>{0, 0};
+    QTest::newRow("a footer of words") << first + u"Printed by,admin,today\n"_s << QStringList{asha} << QList<int>{4}
+                                       << 0 << QList<int>{0, 0};
+    // The time column moved: whichever export holds more of the first
+    // lines, each is read by its own header.
+    const QString before = u"Emp Code,Employee,Punch Time,Device\n"_s;
+    const QString moved = u"Emp Code,Employee,Device,Punch Time\n"_s;
+    const QString two = u"E001,Asha,2026-06-01 09:00,1\nE001,Asha,2026-06-01 18:00,1\n"_s;
+    QString many;
+    QString manyBefore;
+    QStringList manySent;
+    for (int i = 2; i < 8; ++i) {
+        many += u"E00%1,Ravi,1,2026-06-02 09:0%1\n"_s.arg(i);
+        manyBefore += u"E00%1,Ravi,2026-06-02 09:0%1,1\n"_s.arg(i);
+        manySent.append(u"E00%1 2026-06-02 09:0%1 -"_s.arg(i));
+    }
+    QTest::newRow("time column moved, the second export longer")
+        << before + two + moved + many << QStringList{asha} + manySent << QList<int>{4} << 0 << QList<int>{0, 0};
+    QTest::newRow("time column moved, the first export longer")
+        << before + manyBefore + moved + u"E009,Meera,1,2026-06-03 09:00\n"_s
+        << manySent + QStringList{u"E009 2026-06-03 09:00 -"_s} << QList<int>{8} << 0 << QList<int>{0, 0};
+    QTest::newRow("time column moved, a title above")
+        << u"Punch report\n"_s + before + two + moved + many << QStringList{asha} + manySent << QList<int>{1, 5} << 0
+        << QList<int>{0, 0};
+    QTest::newRow("three exports, each its own order")
+        << before + two + moved + many + u"Device,Punch Time,Employee,Emp Code\n1,2026-06-03 09:00,Meera,E009\n"_s
+        << QStringList{asha} + manySent + QStringList{u"E009 2026-06-03 09:00 -"_s} << QList<int>{4, 11} << 0
+        << QList<int>{0, 0};
+    // Two columns of one name: which is which cannot be told, and the file
+    // is said to hold two exports, with the lines under each header.
+    QTest::newRow("a name twice") << u"Emp Code,Punch Time,Punch Time\nE001,2026-06-01 09:00,2026-06-01 18:00\n"
+                                     u"Punch Time,Emp Code,Punch Time\n2026-06-02 09:00,E002,2026-06-02 18:00\n"_s
+                                  << QStringList() << QList<int>() << 3 << QList<int>{1, 1};
 }
 
-// A second export whose header names the same columns in another order is
-// found, so that none of its punches goes out under another column's value.
+// Each export of a file is read by its own header: a second export whose
+// header names the same columns in another order has its punches read under
+// those names, never under another column's; where that cannot be told, it is
+// found and said.
 void TestPunchSheet::secondExportOfOtherColumnsFound()
 {
     QFETCH(QString, text);
+    QFETCH(QStringList, sent);
+    QFETCH(QList<int>, leftOut);
     QFETCH(int, line);
+    QFETCH(QList<int>, lines);
     const std::optional<PunchSheet> sheet = punchSheet(text);
     QVERIFY(sheet);
     QCOMPARE(sheet->otherHeaderRow < 0 ? 0 : int(sheet->table->lineOf(sheet->otherHeaderRow)), line);
+    QCOMPARE((QList<int>{int(sheet->exportLines.first), int(sheet->exportLines.second)}), lines);
+    if (line > 0)
+        return;
+    using R = ColumnRole;
+    Roles roles(sheet->header.size(), R::ignore);
+    roles[0] = R::employeeId;
+    roles[sheet->header.indexOf(u"Punch Time"_s)] = R::punchDateTime;
+    QStringList got;
+    for (const PunchRecord &record : punchesFrom(*sheet, roles))
+        got.append(said(record));
+    QCOMPARE(got, sent);
+    QList<int> left;
+    for (const LeftOutLine &l : sheet->leftOut)
+        left.append(int(l.line));
+    QCOMPARE(left, leftOut);
 }
 
 // Lines are counted as the file has them: blank lines and a cell quoted over
@@ -647,6 +778,39 @@ void TestPunchSheet::lineNumbersAsInTheFile()
         lines.append(line.line);
     QCOMPARE(lines, (QList<qsizetype>{1, 3, 8}));
     QCOMPARE(sheet->rowCount(), 2);
+}
+
+void TestPunchSheet::junkLineListedShort_data()
+{
+    QTest::addColumn<QString>("junk");
+    const QString words = u"Lorem ipsum dolor sit amet "_s.repeated(4000);
+    QTest::newRow("words") << words;
+    QTest::newRow("words in cells") << (words.left(500) + u","_s).repeated(200);
+    QTest::newRow("a code first") << u"E001,"_s + words;
+    QTest::newRow("commas") << u"x,"_s.repeated(50000);
+    QTest::newRow("quoted") << u"\""_s + words + u"\",1"_s;
+}
+
+// A line of a hundred kilobytes among the punches (a device's buffer written
+// out) is a line that is not a punch, listed in a few words, wherever it
+// stands.
+void TestPunchSheet::junkLineListedShort()
+{
+    QFETCH(QString, junk);
+    const QString punches = u"E001,01/06/2026 09:00\nE001,01/06/2026 18:00\n"_s;
+    for (const QString &text : {u"Emp Code,Punch Time\n"_s + punches + junk + u"\n"_s + punches,
+                                u"Emp Code,Punch Time\n"_s + punches + punches + junk + u"\n"_s}) {
+        const std::optional<PunchSheet> sheet = punchSheet(text);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rowCount(), 4);
+        QCOMPARE(sheet->leftOut.size(), 1);
+        const LeftOutLine &line = sheet->leftOut.first();
+        QCOMPARE(int(line.why), int(LeftOutWhy::notAPunch));
+        const QString shown = sheet->lineText(line);
+        QCOMPARE(shown.size(), CsvTable::kRawKept + 1);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(shown.chopped(1), junk.left(CsvTable::kRawKept));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPunchSheet)

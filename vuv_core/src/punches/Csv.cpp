@@ -152,6 +152,142 @@ qsizetype CsvTable::lineOf(qsizetype row) const
     return mark.second + (row - mark.first);
 }
 
+qsizetype CsvTable::filledCount(qsizetype row) const
+{
+    const qsizetype count = cellCount(row);
+    std::size_t at = count > 0 ? std::size_t(m_rows[std::size_t(row)].lengths) : 0;
+    qsizetype filled = 0;
+    for (qsizetype c = 0; c < count; ++c)
+        filled += lengthAt(at) > 0;
+    return filled;
+}
+
+qsizetype CsvTable::longestCell(qsizetype row) const
+{
+    const qsizetype count = cellCount(row);
+    std::size_t at = count > 0 ? std::size_t(m_rows[std::size_t(row)].lengths) : 0;
+    qsizetype longest = 0;
+    for (qsizetype c = 0; c < count; ++c)
+        longest = std::max(longest, lengthAt(at));
+    return longest;
+}
+
+QStringView CsvTable::rowText(qsizetype row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const qsizetype begin = m_rows[std::size_t(row)].text;
+    const qsizetype end = row + 1 < rowCount() ? qsizetype(m_rows[std::size_t(row + 1)].text) : m_text.size();
+    return QStringView(m_text).sliced(begin, end - begin);
+}
+
+QString CsvTable::rawRow(qsizetype row, bool *cut) const
+{
+    if (cut)
+        *cut = false;
+    const auto kept =
+        std::lower_bound(m_raw.begin(), m_raw.end(), row, [](const Raw &raw, qsizetype r) { return raw.row < r; });
+    if (kept != m_raw.end() && kept->row == row) {
+        if (cut)
+            *cut = kept->cut;
+        return m_rawText.mid(kept->text, kept->length);
+    }
+    QString out;
+    const qsizetype count = cellCount(row);
+    if (count == 0)
+        return out;
+    const Row &r = m_rows[std::size_t(row)];
+    std::size_t at = std::size_t(r.lengths);
+    qsizetype begin = r.text;
+    std::vector<QStringView> cells;
+    for (qsizetype c = 0; c < count; ++c) {
+        const qsizetype length = lengthAt(at);
+        cells.push_back(QStringView(m_text).sliced(begin, length));
+        begin += length;
+    }
+    // The cells back where the file has them, the last move undone first.
+    for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move) {
+        if (row < move->first)
+            continue;
+        std::vector<QStringView> written(cells.size());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::size_t to = c < move->second.size() ? std::size_t(move->second[c]) : c;
+            if (to < written.size())
+                written[to] = cells[c];
+        }
+        cells = std::move(written);
+    }
+    // A row the move widened ends where the file's did.
+    while (!cells.empty() && cells.back().isEmpty() && qsizetype(cells.size()) > 1 && !m_moves.empty() &&
+           row >= m_moves.front().first)
+        cells.pop_back();
+    for (std::size_t c = 0; c < cells.size() && out.size() <= kRawKept; ++c) {
+        if (c > 0)
+            out += QChar(m_delimiter);
+        out += cells[c].first(std::min(cells[c].size(), kRawKept + 1));
+    }
+    if (out.size() > kRawKept) {
+        out.truncate(kRawKept);
+        if (cut)
+            *cut = true;
+    }
+    return out;
+}
+
+namespace {
+
+// A cell's length as the table keeps it (see CsvTable::lengthAt).
+void pushLength(std::vector<quint8> &lengths, qsizetype length)
+{
+    if (length < 255) {
+        lengths.push_back(quint8(length));
+        return;
+    }
+    lengths.push_back(255);
+    const quint32 wide = quint32(length);
+    quint8 bytes[sizeof wide];
+    std::memcpy(bytes, &wide, sizeof wide);
+    lengths.insert(lengths.end(), bytes, bytes + sizeof wide);
+}
+
+} // namespace
+
+CsvTable CsvTable::withColumnsMoved(qsizetype from, const std::vector<qsizetype> &order) const
+{
+    CsvTable out;
+    out.m_text.reserve(m_text.size());
+    out.m_lengths.reserve(m_lengths.size() + 16);
+    out.m_rows.reserve(m_rows.size());
+    out.m_lineMarks = m_lineMarks;
+    out.m_delimiter = m_delimiter;
+    out.m_raw = m_raw;
+    out.m_rawText = m_rawText;
+    out.m_moves = m_moves;
+    out.m_moves.emplace_back(from, order);
+    std::vector<QStringView> cells;
+    for (qsizetype r = 0; r < rowCount(); ++r) {
+        const Row &row = m_rows[std::size_t(r)];
+        cells.clear();
+        std::size_t at = std::size_t(row.lengths);
+        qsizetype begin = row.text;
+        for (quint32 c = 0; c < row.cells; ++c) {
+            const qsizetype length = lengthAt(at);
+            cells.push_back(QStringView(m_text).sliced(begin, length));
+            begin += length;
+        }
+        const qsizetype count =
+            r < from ? qsizetype(cells.size()) : std::max(qsizetype(cells.size()), qsizetype(order.size()));
+        out.m_rows.push_back({qsizetype(out.m_lengths.size()), quint32(out.m_text.size()), quint32(count)});
+        for (qsizetype c = 0; c < count; ++c) {
+            const qsizetype source = r >= from && c < qsizetype(order.size()) ? order[std::size_t(c)] : c;
+            const QStringView cell = source < qsizetype(cells.size()) ? cells[std::size_t(source)] : QStringView();
+            out.m_text.append(cell);
+            pushLength(out.m_lengths, cell.size());
+        }
+    }
+    return out;
+}
+
 QList<QStringList> CsvTable::rows(qsizetype from) const
 {
     QList<QStringList> out;
@@ -219,15 +355,59 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     std::size_t rowLengths = 0;
     qsizetype rowCells = 0;
     bool rowFilled = false;
+    // The row under way is not written plainly and its text as written was
+    // kept (or the bound on such text was reached).
+    bool rowKept = false;
+    // Past this many characters kept as written, rows are no longer kept:
+    // a file quoted throughout would keep a second copy of itself.
+    constexpr qsizetype kRawBudget = 1 << 20;
+    t.m_delimiter = delimiter;
+    // Keeps the row under way as it was written, from `from` on, where the
+    // text is still as written: its cells before are plain, and the reading
+    // has not yet written over this cell. Called before a cell is trimmed or
+    // unquoted.
+    auto keepRaw = [&](qsizetype from) {
+        if (rowKept)
+            return;
+        rowKept = true;
+        if (t.m_rawText.size() >= kRawBudget)
+            return;
+        QString raw;
+        std::size_t at = rowLengths;
+        qsizetype begin = rowText;
+        for (qsizetype c = 0; c < rowCells && raw.size() <= CsvTable::kRawKept; ++c) {
+            const qsizetype length = t.lengthAt(at);
+            raw.append(QStringView(p + begin, length));
+            raw.append(QChar(delimiter));
+            begin += length;
+        }
+        bool quoted = false;
+        qsizetype k = from;
+        for (; k < n && raw.size() <= CsvTable::kRawKept; ++k) {
+            const char16_t c = p[k];
+            if (!quoted && isLineEnd(c))
+                break;
+            quoted = quoted != (c == u'"');
+            raw.append(QChar(c));
+        }
+        const bool cut = raw.size() > CsvTable::kRawKept;
+        raw.truncate(CsvTable::kRawKept);
+        t.m_raw.push_back({qsizetype(t.m_rows.size()), quint32(t.m_rawText.size()), quint16(raw.size()), cut});
+        t.m_rawText.append(raw);
+    };
     // The line being read and the one the row under way began on.
     qsizetype line = 1;
     qsizetype rowLine = 1;
     qsizetype lastRowLine = 0;
     auto endCell = [&](qsizetype begin, qsizetype end) {
+        const qsizetype asWritten = begin;
+        const qsizetype endWritten = end;
         while (begin < end && isSpace(p[begin]))
             ++begin;
         while (end > begin && isSpace(p[end - 1]))
             --end;
+        if (begin != asWritten || end != endWritten)
+            keepRaw(asWritten);
         const qsizetype length = end - begin;
         if (length > 0 && begin != written)
             std::memmove(p + written, p + begin, std::size_t(length) * sizeof(char16_t));
@@ -248,6 +428,10 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     auto dropRow = [&] {
         written = rowText;
         t.m_lengths.resize(rowLengths);
+        if (!t.m_raw.empty() && t.m_raw.back().row == qsizetype(t.m_rows.size())) {
+            t.m_rawText.truncate(t.m_raw.back().text);
+            t.m_raw.pop_back();
+        }
     };
     auto endRow = [&] {
         if (rowFilled) {
@@ -261,6 +445,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         rowLengths = t.m_lengths.size();
         rowCells = 0;
         rowFilled = false;
+        rowKept = false;
     };
     auto stop = [&](CsvRead::Stop why, qsizetype at) {
         // The row under way is not kept: only whole rows are read.
@@ -278,6 +463,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
         }
         qsizetype cellEnd = i;
         if (i < n && p[i] == u'"') {
+            keepRaw(cellStart);
             // From the first quote on, the cell is copied down over its own
             // quotes; what stands before it is already in place.
             qsizetype w = i;
@@ -350,6 +536,7 @@ CsvRead CsvReader::read(QString text, CsvLimits limits, const std::function<void
     text.truncate(written);
     text.squeeze();
     t.m_text = std::move(text);
+    t.m_rawText.squeeze();
     return result;
 }
 

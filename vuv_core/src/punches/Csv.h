@@ -35,6 +35,28 @@ public:
     // The line of the text, counted from 1, on which a row begins: blank
     // lines are not rows, and a quoted cell may span lines.
     qsizetype lineOf(qsizetype row) const;
+    // How many of a row's cells are not empty, and the length of its longest.
+    qsizetype filledCount(qsizetype row) const;
+    qsizetype longestCell(qsizetype row) const;
+    // The characters of a row's cells, trimmed, one after another without
+    // their delimiters, and how many they are.
+    QStringView rowText(qsizetype row) const;
+    qsizetype textLength(qsizetype row) const { return rowText(row).size(); }
+    // The delimiter the text was read with.
+    QChar delimiter() const { return QChar(m_delimiter); }
+    // A row as it was written: its cells with the text's own delimiter,
+    // quotes and padding. Only the first kRawKept characters of a long row
+    // are kept (`cut` says so). Rows written plainly are their cells joined
+    // by the delimiter; the few others keep their text as written, up to a
+    // bound on what the table holds besides its cells, past which their
+    // cells are joined.
+    static constexpr qsizetype kRawKept = 240;
+    QString rawRow(qsizetype row, bool *cut = nullptr) const;
+    // The table with the cells of rows `from` on put in another order: cell c
+    // of such a row is its cell order[c] (empty past its last); cells past
+    // order's end stay where they are. Lines and rows as written are kept.
+    // For a second export appended with its columns in another order.
+    CsvTable withColumnsMoved(qsizetype from, const std::vector<qsizetype> &order) const;
 
 private:
     friend struct CsvReader;
@@ -59,6 +81,21 @@ private:
     // The rows whose line is not the line after the previous row's, with
     // their line: few, so that a file of a million rows keeps no line each.
     std::vector<std::pair<qsizetype, qsizetype>> m_lineMarks;
+    char16_t m_delimiter = u',';
+    // The rows not written plainly (sorted), with where their text as
+    // written stands in m_raw, its length and whether it was cut.
+    struct Raw
+    {
+        qsizetype row;
+        quint32 text;
+        quint16 length;
+        bool cut;
+    };
+    std::vector<Raw> m_raw;
+    QString m_rawText;
+    // The moves withColumnsMoved made, in order: rows written plainly from
+    // `from` on are shown as written by undoing them.
+    std::vector<std::pair<qsizetype, std::vector<qsizetype>>> m_moves;
 };
 
 // Reads the text of a punch file (already decoded from UTF-8). One leading

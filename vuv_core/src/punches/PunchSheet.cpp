@@ -20,9 +20,13 @@ StampKind stampIn(const CsvTable &table, qsizetype row, qsizetype column)
     return stampKind(table.cellView(row, column));
 }
 
+// The columns looked at for a stamp: an export has a handful, and a line of
+// thousands of cells is junk.
+constexpr qsizetype kStampColumns = 256;
+
 bool hasStamp(const CsvTable &table, qsizetype row)
 {
-    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+    for (qsizetype c = 0; c < std::min(kStampColumns, table.cellCount(row)); ++c)
         if (stampIn(table, row, c) != StampKind::none)
             return true;
     return false;
@@ -30,16 +34,13 @@ bool hasStamp(const CsvTable &table, qsizetype row)
 
 qsizetype filledCells(const CsvTable &table, qsizetype row)
 {
-    qsizetype filled = 0;
-    for (qsizetype c = 0; c < table.cellCount(row); ++c)
-        filled += !table.cellView(row, c).isEmpty();
-    return filled;
+    return table.filledCount(row);
 }
 
 // The first column of a row that holds a stamp; -1 when none does.
 qsizetype stampColumn(const CsvTable &table, qsizetype row)
 {
-    for (qsizetype c = 0; c < table.cellCount(row); ++c)
+    for (qsizetype c = 0; c < std::min(kStampColumns, table.cellCount(row)); ++c)
         if (stampIn(table, row, c) != StampKind::none)
             return c;
     return -1;
@@ -112,6 +113,18 @@ bool fillsColumnsOf(const CsvTable &table, qsizetype row, qsizetype data)
     return true;
 }
 
+// Whether a line is junk (a device's buffer written out, a pasted blob): a
+// cell of hundreds of characters, which no header's name nor punch holds, or
+// far more cells than the data row `data` and the header (-1: none) have.
+bool junk(const CsvTable &table, qsizetype row, qsizetype data, qsizetype header = -1)
+{
+    constexpr qsizetype kJunkCell = 320;
+    constexpr qsizetype kJunkCells = 64;
+    const qsizetype widest = std::max(table.cellCount(data), table.cellCount(header));
+    return (table.textLength(row) > kJunkCell && table.longestCell(row) > kJunkCell) ||
+           table.cellCount(row) > std::max(kJunkCells, 4 * widest);
+}
+
 // Whether a row names the run's column: with a word there, or with a time
 // among other signs ("09:00-18:00") or a stamp that the column cannot read
 // ("2026-08-03" above times), on a row naming every column the first data
@@ -120,7 +133,7 @@ bool fillsColumnsOf(const CsvTable &table, qsizetype row, qsizetype data)
 // title's day above stamps is what the stamps hold.
 bool namesColumn(const CsvTable &table, qsizetype row, const Run &run, qsizetype data)
 {
-    if (row < 0 || filledCells(table, row) < 2)
+    if (row < 0 || junk(table, row, data) || filledCells(table, row) < 2)
         return false;
     const QStringView cell = table.cellView(row, run.column);
     if (cell.isEmpty())
@@ -228,12 +241,8 @@ bool sameNamesElsewhere(const CsvTable &table, qsizetype row, qsizetype header)
 
 bool holdsDigit(const CsvTable &table, qsizetype row)
 {
-    for (qsizetype c = 0; c < table.cellCount(row); ++c) {
-        const QStringView cell = table.cellView(row, c);
-        if (std::any_of(cell.begin(), cell.end(), [](QChar ch) { return isAsciiDigit(ch); }))
-            return true;
-    }
-    return false;
+    const QStringView text = table.rowText(row);
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return isAsciiDigit(ch); });
 }
 
 // How often each first cell of another kind than the data's stands in the
@@ -335,6 +344,28 @@ struct DaySpans
                 return true;
         }
         return false;
+    }
+    // Whether a date cell reads as a day past every day of the run, in the
+    // order that keeps the run's days closest together; false when no order
+    // reads the whole run.
+    bool after(QStringView cell) const
+    {
+        std::optional<qint64> tightest;
+        for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
+            if (span->whole())
+                tightest = std::min(tightest.value_or(span->low.daysTo(span->high)), span->low.daysTo(span->high));
+        if (!tightest)
+            return false;
+        for (const auto &[span, order] :
+             {std::pair{&dayFirst, ColumnRole::dateDmy}, std::pair{&monthFirst, ColumnRole::dateMdy},
+              std::pair{&yearFirst, ColumnRole::dateYmd}}) {
+            if (!span->whole() || span->low.daysTo(span->high) != *tightest)
+                continue;
+            const std::optional<QDate> day = dayOf(cell, order);
+            if (!day || *day <= span->high)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -543,10 +574,11 @@ QString PunchSheet::lineText(const LeftOutLine &line) const
 {
     if (!table)
         return {};
-    QStringList cells = table->row(line.row);
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells.join(u',');
+    bool cut = false;
+    QString text = table->rawRow(line.row, &cut);
+    if (cut)
+        text += QChar(0x2026);
+    return text;
 }
 
 std::optional<PunchSheet> punchSheet(const QString &text)
@@ -554,7 +586,60 @@ std::optional<PunchSheet> punchSheet(const QString &text)
     return punchSheet(parseCsv(text));
 }
 
+namespace {
+
+// Where each column of the header `earlier` stands under the header `later`,
+// which names the same columns in another order: none when a name is not
+// there once, or the two differ otherwise.
+std::optional<std::vector<qsizetype>> columnsOf(const CsvTable &t, qsizetype earlier, qsizetype later)
+{
+    const auto named = [&t](qsizetype row) {
+        QStringList names = t.row(row);
+        while (!names.isEmpty() && names.last().isEmpty())
+            names.removeLast();
+        for (QString &name : names)
+            name = name.toCaseFolded();
+        return names;
+    };
+    const QStringList from = named(earlier);
+    const QStringList to = named(later);
+    if (from.size() != to.size())
+        return std::nullopt;
+    std::vector<qsizetype> order;
+    std::vector<bool> taken(std::size_t(to.size()), false);
+    qsizetype nextEmpty = 0;
+    for (const QString &name : from) {
+        qsizetype at = -1;
+        if (name.isEmpty()) {
+            while (nextEmpty < to.size() && !to.at(nextEmpty).isEmpty())
+                ++nextEmpty;
+            at = nextEmpty < to.size() ? nextEmpty++ : -1;
+        } else if (from.count(name) == 1 && to.count(name) == 1) {
+            at = to.indexOf(name);
+        }
+        if (at < 0 || taken[std::size_t(at)])
+            return std::nullopt;
+        taken[std::size_t(at)] = true;
+        order.push_back(at);
+    }
+    return order;
+}
+
+// punchSheet, which reads a second export of other columns by its own header
+// (at most `movesLeft` times in a file): its rows are put in the first
+// header's order and the file read again.
+std::optional<PunchSheet> readSheet(CsvTable parsed, int movesLeft);
+
+} // namespace
+
 std::optional<PunchSheet> punchSheet(CsvTable parsed)
+{
+    return readSheet(std::move(parsed), 4);
+}
+
+namespace {
+
+std::optional<PunchSheet> readSheet(CsvTable parsed, int movesLeft)
 {
     if (parsed.isEmpty())
         return std::nullopt;
@@ -579,6 +664,9 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
     qsizetype dataRow = 0;
     Run run;
     QHash<QString, int> others;
+    // The header found near the top, with at most two lines of the run's
+    // stamps above it: those are titles, whatever their first cell.
+    qsizetype topHeader = -1;
     if (start >= 0) {
         run = runOf(t, start);
         // The IDs' kind is the most rows', not the first row's: a title and
@@ -605,6 +693,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
                     most = kind;
             if (kinds[std::size_t(CellKind::code)] == kinds[std::size_t(most)])
                 most = CellKind::code;
+            topHeader = from - 1;
             if (most != run.kind || start < from) {
                 run.kind = most;
                 qsizetype first = from;
@@ -617,6 +706,10 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         dataRow = start;
         others = otherKindCounts(t, 0, run);
         headerRow = headerAbove(t, start, run);
+        // A title stamped like the punches ("E001,06/30/2026 18:00:00") above
+        // the header is no data above it.
+        if (headerRow < 0 && topHeader >= 0 && topHeader < start)
+            headerRow = topHeader;
         if (headerRow >= 0) {
             dataRow = headerRow + 1;
         } else {
@@ -674,8 +767,10 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             const QStringView first = t.cellView(r, 0);
             const CellKind kind = kindOf(first);
             const bool below = r > lastStamp;
-            if ((headerRow >= 0 && sameCells(t, r, headerRow)) ||
-                (!holdsDigit(t, r) && namesColumn(t, r, run, start))) {
+            if (junk(t, r, start, headerRow)) {
+                leave(r, LeftOutWhy::notAPunch);
+            } else if ((headerRow >= 0 && sameCells(t, r, headerRow)) ||
+                       (!holdsDigit(t, r) && namesColumn(t, r, run, start))) {
                 leave(r, LeftOutWhy::headerAgain);
                 if (headerRow >= 0 && otherHeader < 0 && sameNamesElsewhere(t, r, headerRow))
                     otherHeader = r;
@@ -701,47 +796,53 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
             else if (kind == StampKind::date && (dateColumn <= 0))
                 dateColumn = c;
         }
-        // The day of a row as written: its date cell up to the time.
-        const auto dayText = [&](qsizetype r) {
-            const QStringView cell = t.cellView(r, dateColumn);
-            for (qsizetype i = 0; i < cell.size(); ++i)
-                if (cell[i] == u' ' || cell[i] == u'T')
-                    return cell.first(i);
-            return cell;
-        };
+        peelEdges(t, dataRow, dateColumn, out, why);
         // In a file without a header keyed by names that come again (in and
-        // out, day after day), a first line whose name never does, on a day
-        // no other row has (a report's stamp), is a title.
+        // out, day after day), a first line left after the edges are peeled
+        // whose name never comes again is a title when it does not fit the
+        // run: it holds fewer cells than the other lines, or its stamp is
+        // past all their days (a report's stamp; a file sorted by day starts
+        // with its earliest punch). A first punch of a name seen once, on the
+        // run's first day or before, is a punch.
         if (run.kind == CellKind::text && headerRow < 0) {
             // Views into the table: a file of a million named rows makes no
             // string of its own for each.
             QHash<QStringView, int> names;
-            qsizetype rows = 0;
+            std::vector<qsizetype> kept;
             for (qsizetype r = dataRow; r < count; ++r) {
                 if (!out[std::size_t(r - dataRow)]) {
                     ++names[t.cellView(r, 0)];
-                    ++rows;
+                    kept.push_back(r);
                 }
             }
             qsizetype again = 0;
-            for (qsizetype r = dataRow; r < count; ++r)
-                again += !out[std::size_t(r - dataRow)] && names.value(t.cellView(r, 0)) > 1;
-            constexpr int kTitleLines = 3;
-            QHash<QStringView, int> days;
-            for (qsizetype r = dataRow; dateColumn >= 0 && r < count; ++r)
-                if (!out[std::size_t(r - dataRow)])
-                    ++days[dayText(r)];
-            int peeled = 0;
-            for (qsizetype r = dataRow; 2 * again >= rows && r < count && peeled < kTitleLines; ++r) {
-                if (out[std::size_t(r - dataRow)])
-                    continue;
-                if (names.value(t.cellView(r, 0)) > 1 || (dateColumn >= 0 && days.value(dayText(r)) > 1))
+            for (const qsizetype r : kept)
+                again += names.value(t.cellView(r, 0)) > 1;
+            constexpr std::size_t kTitleLines = 3;
+            constexpr std::size_t kSampled = 4096;
+            const std::size_t stride = std::max<std::size_t>(1, kept.size() / kSampled);
+            const auto fitsNot = [&](std::size_t at) {
+                // The others: the lines below the first few, sampled.
+                DaySpans spans;
+                qsizetype fewest = std::numeric_limits<qsizetype>::max();
+                for (std::size_t i = std::min(kept.size(), kTitleLines); i < kept.size(); ++i) {
+                    if (i == at || (i % stride != 0 && i + 1 != kept.size()))
+                        continue;
+                    if (dateColumn >= 0)
+                        spans.add(t.cellView(kept[i], dateColumn));
+                    fewest = std::min(fewest, filledCells(t, kept[i]));
+                }
+                const qsizetype r = kept[at];
+                return filledCells(t, r) < fewest || (dateColumn >= 0 && spans.after(t.cellView(r, dateColumn)));
+            };
+            for (std::size_t i = 0;
+                 2 * again >= qsizetype(kept.size()) && kept.size() > kTitleLines + 1 && i < kTitleLines; ++i) {
+                const qsizetype r = kept[i];
+                if (names.value(t.cellView(r, 0)) > 1 || !fitsNot(i))
                     break;
                 leave(r, LeftOutWhy::aboveData);
-                ++peeled;
             }
         }
-        peelEdges(t, dataRow, dateColumn, out, why);
     }
     const qsizetype above = headerRow >= 0 ? headerRow : dataRow;
     for (qsizetype r = 0; r < above; ++r)
@@ -750,7 +851,30 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         if (out[std::size_t(r - dataRow)])
             sheet.leftOut.append({r, t.lineOf(r), why[std::size_t(r - dataRow)]});
     sheet.dataBegin = std::min(dataRow, count);
-    sheet.otherHeaderRow = otherHeader;
+    // The header chosen may be the second export's, the first one's above
+    // it with its punches: both are said, with their lines.
+    qsizetype firstHeader = -1;
+    for (qsizetype r = 0; start >= 0 && headerRow > 0 && r < headerRow && firstHeader < 0; ++r)
+        if (!holdsDigit(t, r) && sameNamesElsewhere(t, r, headerRow))
+            firstHeader = r;
+    if (firstHeader >= 0) {
+        sheet.otherHeaderRow = headerRow;
+        sheet.exportLines = {headerRow - firstHeader - 1, count - headerRow - 1};
+    } else if (otherHeader >= 0) {
+        sheet.otherHeaderRow = otherHeader;
+        sheet.exportLines = {otherHeader - dataRow, count - otherHeader - 1};
+    }
+    // Each export is read by its own header: the later one's cells are put
+    // in the earlier one's order, so no punch goes out under another column.
+    if (sheet.otherHeaderRow >= 0 && movesLeft > 0) {
+        const qsizetype earlier = firstHeader >= 0 ? firstHeader : headerRow;
+        if (const auto order = columnsOf(t, earlier, sheet.otherHeaderRow)) {
+            CsvTable moved = t.withColumnsMoved(sheet.otherHeaderRow, *order);
+            sheet = PunchSheet();
+            table.reset();
+            return readSheet(std::move(moved), movesLeft - 1);
+        }
+    }
     // The order of the data lines' dates; a line whose date reads only the
     // other way is not sent re-dated.
     readDates(sheet, dateColumn);
@@ -777,5 +901,7 @@ std::optional<PunchSheet> punchSheet(CsvTable parsed)
         sheet.header.append(QString());
     return sheet;
 }
+
+} // namespace
 
 } // namespace vuv

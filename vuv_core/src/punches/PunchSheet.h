@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vuv {
@@ -88,6 +89,9 @@ struct PunchSheet
     // row, -1 when none. Its lines cannot be read by the first header's
     // columns, nor the first export's by its own.
     qsizetype otherHeaderRow = -1;
+    // The lines of the file under the first export's header and under the
+    // second's, when there is a second.
+    std::pair<qsizetype, qsizetype> exportLines{0, 0};
     // Every line not sent but the header, in file order.
     QList<LeftOutLine> leftOut;
     SheetDateOrder dates;
@@ -102,8 +106,9 @@ struct PunchSheet
     }
     // Every data row as lists: for small files and tests.
     QList<QStringList> rows() const;
-    // A left-out line as a person saw it: its cells up to the last filled one,
-    // joined by ",".
+    // A left-out line as the file has it: its own delimiter, quotes and
+    // padding; a long line is cut after CsvTable::kRawKept characters and
+    // ends in "…".
     QString lineText(const LeftOutLine &line) const;
 };
 
@@ -140,10 +145,15 @@ void readDates(PunchSheet &sheet, qsizetype column, std::optional<ColumnRole> or
 // cell is of another kind than the data's and never comes again (a "Total"
 // line, a title of an export appended, a footer), a row naming the stamp
 // column (a header again), a line below the last stamp that holds something
-// else where the stamps stand, and, in a file keyed by names that come again,
-// a first or last line whose name never does. The date order is the data
-// rows' (DateOrderVote); a row whose date reads only the other way is left
-// out, never sent re-dated.
+// else where the stamps stand, a line of junk (a cell of hundreds of
+// characters, or far more cells than the data), and, in a file keyed by names
+// that come again, a first line whose name never does and whose stamp is past
+// the other lines' days (or that holds fewer cells). A title of the punches'
+// own shape above the header is a title, whatever its first cell. The date
+// order is the data rows' (DateOrderVote); a row whose date reads only the
+// other way is left out, never sent re-dated. A second export whose header
+// names the same columns in another order is found (otherHeaderRow), above
+// or below the header taken.
 //
 // A file too short to show a repeat starts at its first row of two or more
 // filled cells holding a stamp. Without any stamp in the file's first rows,

@@ -261,6 +261,7 @@ private slots:
     void datedTitleLinesLeftOut();
     void datesAskedWhenTheFileCannotTell();
     void titleAndFooterLikeThePunchesNeverSent();
+    void twoExportsOfOtherColumnsSaid_data();
     void twoExportsOfOtherColumnsSaid();
     void importLimitsGrowWithRows();
     void headerlessLogImportsEveryPunch();
@@ -269,6 +270,8 @@ private slots:
     void wideFileMappedInBatches();
     void previewRows_data();
     void previewRows();
+    void skippedRowsSayWhy_data();
+    void skippedRowsSayWhy();
     void nothingMatchedCannotImport();
     void failedImportKeepsPreview();
     void stepsKeepTheFocus();
@@ -560,8 +563,8 @@ void tst_ImportWizard::titleLinesSaidAndFirstPunchKept()
     QTRY_COMPARE(h.wizard->step(), 2);
     QCOMPARE(h.wizard->skippedLines(), 2);
     QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 2 lines of the file"_s);
-    QCOMPARE(h.leftOutShown(),
-             (QStringList{u"Line 1: Punch report (above the data)"_s, u"Line 2: Device: Gate 2 (above the data)"_s}));
+    QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: Punch report,, (above the data)"_s,
+                                            u"Line 2: Device: Gate 2,, (above the data)"_s}));
     QCOMPARE(h.wizard->dataRows().size(), 2);
     h.wizard->chooseRole(0, ColumnRole::employeeId);
     h.wizard->chooseRole(1, ColumnRole::punchDateTime);
@@ -679,6 +682,17 @@ void tst_ImportWizard::leftOutLinesAndDatesSaid()
     QCOMPARE(many.at(19), u"Line 20: Note 20 (above the data)"_s);
     QCOMPARE(many.last(), u"and 3 more: lines 21 to 23"_s);
     QCOMPARE(textOf(h.wizard, u"skippedLines"_s), u"Not sent: 23 lines of the file"_s);
+
+    // Lines are quoted as the file has them: a TAB log's title with its
+    // TABs shown, a footer's quotes; a line of junk in a few words.
+    h.wizard->back();
+    STEP(h.pick("Punch report\t\t\nE001\t2026-06-01 09:00\nE001\t2026-06-01 18:00\n" + QByteArray(300, 'x') +
+                ("\t" + QByteArray(3500, 'y')).repeated(30) +
+                "\nE002\t2026-06-01 09:05\nE002\t2026-06-01 18:10\n\"Total\"\t4\n"));
+    QTRY_COMPARE(h.wizard->step(), 2);
+    QCOMPARE(h.leftOutShown(), (QStringList{u"Line 1: Punch report→→ (above the data)"_s,
+                                            u"Line 4: "_s + QString(59, u'x') + u"… (not a punch)"_s,
+                                            u"Line 7: \"Total\"→4 (below the data)"_s}));
 
     // With the desktop's text at 1.5, on a phone's width.
     setTextScale(1.5);
@@ -799,27 +813,83 @@ void tst_ImportWizard::titleAndFooterLikeThePunchesNeverSent()
                     QJsonObject{{"id", "E002"}, {"date", "2026-06-14"}, {"inTime", "09:05"}, {"outTime", "18:01"}}}));
 }
 
-// Two exports appended, the second with its ID and name columns swapped:
-// said with how many lines each holds, and nothing goes out under a name
-// read as an ID.
+// Two exports appended, the second with its columns in another order: each
+// is read by its own header, and every punch goes out under its own ID and
+// time; where the columns cannot be told apart (a name twice), the step says
+// the file holds two exports, with how many lines each has, and nothing is
+// sent.
+void tst_ImportWizard::twoExportsOfOtherColumnsSaid_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QJsonArray>("sent");
+    const auto record = [](const QString &id, const QString &date, const QString &in, const QJsonValue &out) {
+        return QJsonObject{{"id", id}, {"date", date}, {"inTime", in}, {"outTime", out}};
+    };
+    QTest::newRow("ID and name swapped")
+        << QByteArray("Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"
+                      "E002,Ravi,2026-06-01 09:05\nEmployee,Emp Code,Punch Time\nMeera,E003,2026-06-02 09:00\n"
+                      "Meera,E003,2026-06-02 18:00\n")
+        << QString()
+        << QJsonArray{record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, u"18:00"_s),
+                      record(u"E002"_s, u"2026-06-01"_s, u"09:05"_s, QJsonValue()),
+                      record(u"E003"_s, u"2026-06-02"_s, u"09:00"_s, u"18:00"_s)};
+    // Only the time column moved: the first export's punches are neither
+    // dropped as titles nor read under the second's columns.
+    QByteArray second;
+    QJsonArray secondSent;
+    for (int i = 2; i < 8; ++i) {
+        second += "E00" + QByteArray::number(i) + ",Ravi,1,2026-06-02 09:0" + QByteArray::number(i) + '\n';
+        secondSent.append(record(u"E00%1"_s.arg(i), u"2026-06-02"_s, u"09:0%1"_s.arg(i), QJsonValue()));
+    }
+    QJsonArray firstThenSecond{record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, u"18:00"_s)};
+    for (const QJsonValue &r : secondSent)
+        firstThenSecond.append(r);
+    QTest::newRow("time column moved, the second export longer")
+        << QByteArray("Emp Code,Employee,Punch Time,Device\nE001,Asha,2026-06-01 09:00,1\n"
+                      "E001,Asha,2026-06-01 18:00,1\nEmp Code,Employee,Device,Punch Time\n") +
+               second
+        << QString() << firstThenSecond;
+    QJsonArray secondThenFirst = secondSent;
+    secondThenFirst.append(record(u"E001"_s, u"2026-06-01"_s, u"09:00"_s, QJsonValue()));
+    QTest::newRow("time column moved, the first export longer")
+        << QByteArray("Emp Code,Employee,Device,Punch Time\n") + second +
+               "Emp Code,Employee,Punch Time,Device\nE001,Asha,2026-06-01 09:00,1\n"
+        << QString() << secondThenFirst;
+    QTest::newRow("a name twice")
+        << QByteArray("Emp Code,Punch Time,Punch Time\nE001,2026-06-01 09:00,2026-06-01 18:00\n"
+                      "Punch Time,Emp Code,Punch Time\n2026-06-02 09:00,E002,2026-06-02 18:00\n")
+        << u"This file holds two exports with different columns: 1 line above line 3 and 1 line below it. Import "
+           u"each on its own."_s
+        << QJsonArray();
+}
+
 void tst_ImportWizard::twoExportsOfOtherColumnsSaid()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, said);
+    QFETCH(QJsonArray, sent);
     Harness h;
     STEP(h.show());
-    STEP(h.pick("Emp Code,Employee,Punch Time\nE001,Asha,2026-06-01 09:00\nE001,Asha,2026-06-01 18:00\n"
-                "E002,Ravi,2026-06-01 09:05\nEmployee,Emp Code,Punch Time\nMeera,E003,2026-06-02 09:00\n"
-                "Meera,E003,2026-06-02 18:00\n"));
+    STEP(h.pick(file));
     QTRY_COMPARE(h.wizard->step(), 2);
     h.settle();
-    const QString said = u"This file holds two exports with different columns: 3 lines above line 5 and 2 lines "
-                         u"below it. Import each on its own."_s;
-    QCOMPARE(textOf(h.wizard, u"twoExports"_s), said);
+    if (said.isEmpty())
+        QVERIFY(!h.wizard->findChild<VuvLabel *>(u"twoExports"_s));
+    else
+        QCOMPARE(textOf(h.wizard, u"twoExports"_s), said);
     h.server.on("POST", kPunches, Reply::json(200, answer(true, 1, 0, 0, {})));
     QTest::keyClick(h.wizard->nextButton(), Qt::Key_Return);
     h.settle();
-    QCOMPARE(h.wizard->step(), 2);
-    QCOMPARE(h.wizard->errorText(), said);
-    QVERIFY(h.posts().isEmpty());
+    if (!said.isEmpty()) {
+        QCOMPARE(h.wizard->step(), 2);
+        QCOMPARE(h.wizard->errorText(), said);
+        QVERIFY(h.posts().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(h.wizard->step(), 3);
+    QCOMPARE(h.posts().size(), 1);
+    QCOMPARE(h.posts().first().json().toObject().value("rows").toArray(), sent);
 }
 
 void tst_ImportWizard::datedTitleLinesLeftOut_data()
@@ -1043,26 +1113,135 @@ void tst_ImportWizard::mappingMessagesInOrder()
 void tst_ImportWizard::previewRows_data()
 {
     QTest::addColumn<int>("count");
+    // The rows read and matched, as the answer counts them.
+    QTest::addColumn<qint64>("read");
     QTest::addColumn<QString>("more");
-    QTest::newRow("50") << 50 << QString();
-    QTest::newRow("51") << 51 << u"Showing the first 50 of 51 rows."_s;
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("50") << 50 << qint64(50) << QString() << u"Import 50 rows"_s << u"50"_s;
+    QTest::newRow("51") << 51 << qint64(51) << u"Showing the first 50 of 51 rows."_s << u"Import 51 rows"_s << u"51"_s;
+    // A year of a large device: every count carries its thousands.
+    QTest::newRow("a million") << 51 << qint64(1234567) << u"Showing the first 50 of 1,234,567 rows."_s
+                               << u"Import 1,234,567 rows"_s << u"1,234,567"_s;
 }
 
 void tst_ImportWizard::previewRows()
 {
     QFETCH(int, count);
+    QFETCH(qint64, read);
     QFETCH(QString, more);
+    QFETCH(QString, button);
+    QFETCH(QString, figure);
     Harness h;
     STEP(h.show());
     QJsonArray rows;
     for (int i = 0; i < count; ++i)
         rows.append(punchRow(QString::number(i), u"2024-01-05"_s, u"09:00"_s, QJsonValue(), u"matched"_s,
                              person(u"e1"_s, u"Asha"_s)));
-    STEP(h.toPreview(answer(true, count, 0, 0, rows)));
+    STEP(h.toPreview(answer(true, read, 0, 0, rows, read)));
     // The rows past a screenful come a batch per turn of the event loop.
     QTRY_COMPARE(h.wizard->previewRowCount(), 50);
     auto *line = h.wizard->findChild<VuvLabel *>(u"moreRows"_s);
     QCOMPARE(line ? line->text() : QString(), more);
+    QCOMPARE(h.wizard->nextButton()->label(), button);
+    QVERIFY2(labelsOf(h.wizard).count(figure) == 2, qPrintable(labelsOf(h.wizard).join(u" | "_s)));
+}
+
+void tst_ImportWizard::skippedRowsSayWhy_data()
+{
+    QTest::addColumn<QJsonArray>("rows");
+    QTest::addColumn<Reply>("directory");
+    // The reasons under the rows, in their order, and the caption of the
+    // count of rows not taken.
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("caption");
+    const QJsonObject ravi = person(u"e9"_s, u"Ravi Kumar"_s);
+    QJsonArray joiners;
+    for (int day = 1; day <= 3; ++day)
+        joiners.append(punchRow(u"108"_s, u"2026-06-0%1"_s.arg(day), u"09:00"_s, u"18:00"_s, u"invalid"_s, ravi));
+    const auto directory = [](const QJsonObject &raviRecord) {
+        return Reply::json(200, QJsonObject{{"employees", QJsonArray{QJsonObject{{"id", "e1"},
+                                                                                 {"code", "E001"},
+                                                                                 {"name", "Asha Kulkarni"},
+                                                                                 {"biometricId", "101"}},
+                                                                     raviRecord}}});
+    };
+    QJsonObject left{{"id", "e9"},
+                     {"code", "E009"},
+                     {"name", "Ravi Kumar"},
+                     {"active", false},
+                     {"leavingDate", "2026-05-31"},
+                     {"biometricId", "108"}};
+    const QString leftReason = u"Left on 31 May 2026; ID 108 is still theirs"_s;
+    // A joiner given a leaver's device number: the joiner's punches come
+    // back refused as the leaver's.
+    QTest::newRow("a leaver's ID given to a joiner") << joiners << directory(left) << QStringList(3, leftReason)
+                                                     << u"unmatched · 3 under the ID of Ravi Kumar, who has left"_s;
+    QJsonObject joined{{"id", "e9"}, {"code", "E009"}, {"name", "Ravi Kumar"}, {"joiningDate", "2026-06-10"}};
+    QTest::newRow("punches before the employee joined")
+        << joiners << directory(joined) << QStringList(3, u"Joined on 10 Jun 2026, after this day"_s)
+        << u"unmatched · 3 not taken for their employee"_s;
+    QTest::newRow("the directory cannot be read")
+        << joiners << Reply::json(500, QJsonObject{{"error", "Down"}})
+        << QStringList(3, u"Not taken for this employee"_s) << u"unmatched · 3 not taken for their employee"_s;
+    // An ID that matches no one is said as such, whatever its date.
+    QTest::newRow("an unknown ID with a bad date")
+        << QJsonArray{punchRow(u"E-78"_s, u"31/31/2026"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s)}
+        << Reply::json(500, QJsonObject{{"error", "Down"}}) << QStringList() << u"unmatched · unknown IDs"_s;
+    QJsonArray mixed{
+        punchRow(u"E-77"_s, u"2026-06-01"_s, u"09:02"_s, QJsonValue(), u"unmatched"_s),
+        joiners.at(0),
+        punchRow(u"E002"_s, u"2026-13-01"_s, u"09:02"_s, QJsonValue(), u"invalid"_s),
+        punchRow(u"E003"_s, QJsonValue(), u"09:02"_s, QJsonValue(), u"invalid"_s),
+        punchRow(u"E004"_s, u"2026-06-01"_s, QJsonValue(), QJsonValue(), u"invalid"_s),
+        joiners.at(1),
+        punchRow(u"BC004"_s, u"2026-06-01"_s, u"09:10"_s, u"18:00"_s, u"locked"_s, person(u"e4"_s, u"Vikram"_s)),
+    };
+    QTest::newRow("each kind counted")
+        << mixed << directory(left)
+        << QStringList{leftReason, u"Bad date: 2026-13-01 can't be read"_s, u"Bad date: the row has none"_s,
+                       u"No time could be read"_s, leftReason}
+        << u"unmatched · 1 unknown ID, 2 under the ID of Ravi Kumar, who has left, 2 bad dates, 1 row without a "
+           u"time"_s;
+}
+
+// A row the server would not take says why, and the count of such rows says
+// what they are: a leaver's ID given to a joiner is named as such.
+void tst_ImportWizard::skippedRowsSayWhy()
+{
+    QFETCH(QJsonArray, rows);
+    QFETCH(Reply, directory);
+    QFETCH(QStringList, reasons);
+    QFETCH(QString, caption);
+    Harness h;
+    STEP(h.show());
+    h.server.on("GET", "/api/employees", directory);
+    STEP(h.toPreview(answer(true, 0, 1, rows.size() - 1, rows)));
+    QTRY_COMPARE(h.wizard->previewRowCount(), int(rows.size()));
+    QStringList shown;
+    for (const VuvLabel *reason : h.wizard->findChildren<VuvLabel *>(u"rowReason"_s))
+        shown.append(reason->text());
+    QCOMPARE(shown, reasons);
+    QVERIFY2(labelsOf(h.wizard).contains(caption), qPrintable(labelsOf(h.wizard).join(u" | "_s)));
+    // The rows refused for an employee read the directory once, for all of
+    // them; no other row reads it.
+    const bool refused = std::any_of(rows.begin(), rows.end(), [](const QJsonValue &row) {
+        return row[u"employee"_s].isObject() && row[u"status"_s] == u"invalid"_s;
+    });
+    QCOMPARE(h.server.requestCount("GET", u"/api/employees"_s), refused ? 1 : 0);
+    // Nothing matched: nothing can be imported.
+    QVERIFY(!h.wizard->nextButton()->isEnabled());
+    // The reasons wrap under their names at every width, cutting nothing.
+    for (const int width : {360, 1280}) {
+        h.window->resize(width, 900);
+        h.settle();
+        finishMotion();
+        h.settle();
+        VUV_VERIFY_NOTHING_SPILLS(h.wizard);
+        QDir().mkpath(u"png"_s);
+        h.window->grab().save(u"png/preview-reasons-%1-%2.png"_s.arg(width).arg(
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    }
 }
 
 void tst_ImportWizard::nothingMatchedCannotImport()
@@ -1147,7 +1326,8 @@ void tst_ImportWizard::failedImportKeepsPreview()
     QVERIFY(shown.contains(u"Rohan Mehta"_s));    // no_out keeps its name
     QVERIFY(shown.contains(u"Unreadable row"_s)); // invalid
     QVERIFY(shown.contains(u"Unknown ID"_s));     // unmatched
-    QVERIFY(shown.contains(u"unmatched · unknown IDs or bad dates"_s));
+    QVERIFY(shown.contains(u"unmatched · 1 unknown ID, 1 bad date"_s));
+    QVERIFY(shown.contains(u"Bad date: 05/13/24 can't be read"_s));
     // A refusal that leaves nothing in doubt (a conflict or a lost answer reads
     // the preview again: importInDoubtReadsAgain; a gateway's 502, 503 or 504
     // is a lost answer).

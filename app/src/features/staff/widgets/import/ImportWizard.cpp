@@ -105,7 +105,7 @@ void ImportWizard::updateButtons()
         m_next->setEnabled(true);
     } else if (m_step == preview) {
         const qint64 n = m_dryRun ? m_dryRun->matched : 0;
-        m_next->setLabel(QStringLiteral("Import ") + plural(n, QStringLiteral("row")));
+        m_next->setLabel(QStringLiteral("Import ") + counted(n, QStringLiteral("row")));
         m_next->setIcon(importIcon::importRows);
         m_next->setEnabled(n != 0);
     } else {

@@ -2,6 +2,7 @@
 
 #include "data/api/AttendanceRecords.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "features/staff/widgets/import/PunchReasons.h"
 #include "punches/ColumnRole.h"
 #include "punches/PunchRows.h"
 #include "widgets/Screen.h"
@@ -61,6 +62,10 @@ public:
     // How many rows the dry run's answer held; the results keep only the
     // rows shown, and the file of skipped rows is kept as its bytes.
     qsizetype dryRunRowCount() const { return m_dryRunRows; }
+    // The preview's words for the rows not taken: the count's caption, and
+    // a row's reason ("" when it needs none).
+    QString skipsCaption() const;
+    QString rowReason(const PunchRowResult &row) const;
     // The records of the last dry run, as sent, and their number.
     QByteArray bodySent() const { return m_sent.body; }
     qsizetype recordsSent() const { return m_sent.records; }
@@ -176,6 +181,9 @@ private:
     };
     Sent m_sent;
     qsizetype m_dryRunRows = 0;
+    PunchSkips m_dryRunSkips;
+    // The directory's records of the employees the dry run refused rows for.
+    PunchPeople m_dryRunPeople;
     bool m_hovering = false;
     bool m_checking = false;
     // The last import could not be confirmed and nothing can show it: the

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -33,6 +34,16 @@ QHBoxLayout *importWizardRow(int spacing)
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(spacing);
     return r;
+}
+
+QString grouped(qint64 n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+QString counted(qint64 n, const QString &word, const std::optional<QString> &pluralForm)
+{
+    return grouped(n) + u' ' + (n == 1 ? word : pluralForm.value_or(word + u's'));
 }
 
 ImportSideways::ImportSideways(QWidget *content, int minWidth) : m_minWidth(minWidth)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class QHBoxLayout;
 
@@ -37,6 +38,12 @@ QString importWizardFailureText(std::exception_ptr error);
 VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr);
 
 QHBoxLayout *importWizardRow(int spacing = 8);
+
+// "1,000,000": a count or a line number as the import shows it, its
+// thousands marked (a device's year runs to a million lines).
+QString grouped(qint64 n);
+// "1 row", "1,000,000 rows", "2 punches": plural() with the thousands marked.
+QString counted(qint64 n, const QString &word, const std::optional<QString> &pluralForm = std::nullopt);
 
 // Lays its content out at least 700 wide, scrolling sideways when narrower.
 class ImportSideways : public QScrollArea

@@ -35,19 +35,23 @@ namespace vuv::staff {
 
 namespace {
 
-// "1 row", "1,000,000 rows": a count with its thousands marked.
-QString counted(qsizetype n, const QString &word)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(n)) + u' ' + word +
-           (n == 1 ? QString() : QStringLiteral("s"));
-}
-
 // A line left out, as it is quoted in the mapping step: long title lines are
-// cut, so that the sentence stays a sentence.
+// cut, so that the sentence stays a sentence. A line is quoted as the file
+// has it, its delimiter too; a TAB shows as an arrow and a line break inside
+// quotes as a return sign, where they would otherwise show as nothing.
 QString elidedLine(const QString &line)
 {
     constexpr qsizetype kShown = 60;
-    return line.size() <= kShown ? line : line.left(kShown - 1) + QChar(0x2026);
+    QString shown = line.left(kShown + 1);
+    for (QChar &c : shown) {
+        if (c == u'\t')
+            c = QChar(0x2192);
+        else if (c == u'\n')
+            c = QChar(0x21B5);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(0xFFFD);
+    }
+    return shown.size() <= kShown ? shown : shown.left(kShown - 1) + QChar(0x2026);
 }
 
 class RoleSelect : public Pressable
@@ -442,8 +446,8 @@ QString ImportWizard::dateOrderText() const
     if (dates.guessed)
         return {};
     return order + QStringLiteral(": ") +
-           (dates.onlyThatWay == 1 ? QStringLiteral("1 line reads only that way.")
-                                   : QStringLiteral("%1 lines read only that way.").arg(dates.onlyThatWay));
+           counted(dates.onlyThatWay, QStringLiteral("line reads"), QStringLiteral("lines read")) +
+           QStringLiteral(" only that way.");
 }
 
 QString ImportWizard::twoExportsText() const
@@ -451,14 +455,11 @@ QString ImportWizard::twoExportsText() const
     const qsizetype second = m_sheet.otherHeaderRow;
     if (second < 0 || !m_sheet.table)
         return {};
-    qsizetype before = 0;
-    while (before < m_sheet.rowCount() && m_sheet.tableRow(before) < second)
-        ++before;
     return QStringLiteral("This file holds two exports with different columns: %1 above line %2 and %3 below it. "
                           "Import each on its own.")
-        .arg(counted(before, QStringLiteral("line")))
-        .arg(m_sheet.table->lineOf(second))
-        .arg(counted(m_sheet.rowCount() - before, QStringLiteral("line")));
+        .arg(counted(m_sheet.exportLines.first, QStringLiteral("line")))
+        .arg(grouped(m_sheet.table->lineOf(second)))
+        .arg(counted(m_sheet.exportLines.second, QStringLiteral("line")));
 }
 
 QString ImportWizard::dateQuestionText() const
@@ -564,13 +565,12 @@ QStringList ImportWizard::leftOutLines() const
             why = QStringLiteral("its date reads only ") + other;
             break;
         }
-        out.append(QStringLiteral("Line %1: %2 (%3)").arg(line.line).arg(elidedLine(m_sheet.lineText(line)), why));
+        out.append(QStringLiteral("Line %1: %2 (%3)").arg(grouped(line.line), elidedLine(m_sheet.lineText(line)), why));
     }
     if (m_sheet.leftOut.size() > kShown)
         out.append(QStringLiteral("and %1 more: lines %2 to %3")
-                       .arg(m_sheet.leftOut.size() - kShown)
-                       .arg(m_sheet.leftOut.at(kShown).line)
-                       .arg(m_sheet.leftOut.last().line));
+                       .arg(grouped(m_sheet.leftOut.size() - kShown), grouped(m_sheet.leftOut.at(kShown).line),
+                            grouped(m_sheet.leftOut.last().line)));
     return out;
 }
 

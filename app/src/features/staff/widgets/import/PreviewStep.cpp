@@ -33,6 +33,9 @@ namespace {
 
 constexpr qreal kIdMaxWidth = 240;
 constexpr int kEmployeeMinWidth = 200;
+// The widest the employee column is kept for a row's reason before the table
+// scrolls sideways; a longer reason is cut.
+constexpr qreal kReasonMaxWidth = 320;
 
 // A label in a colour of the theme in effect, written again when it changes.
 VuvLabel *coloured(const QString &text, TextStyle style, std::function<QColor()> color)
@@ -99,7 +102,7 @@ QWidget *countTile(qint64 value, const QString &caption, std::function<QColor()>
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(2);
-    column->addWidget(coloured(QString::number(value), vuvText(22, {.weight = 800, .tabularFigures = true}), fg));
+    column->addWidget(coloured(grouped(value), vuvText(22, {.weight = 800, .tabularFigures = true}), fg));
     auto *text = coloured(caption, vuvText(12.5, {.weight = 600}), fg);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -168,13 +171,10 @@ QWidget *ImportWizard::previewStep()
         r.read, QStringLiteral("rows read"), [] { return HrTonesX::hr().inputFill; },
         [] { return theme().colors().onSurface; }));
     tiles->add(countTile(
-        r.matched, QStringLiteral("matched to ") + plural(r.matchedEmployees, QStringLiteral("employee")),
+        r.matched, QStringLiteral("matched to ") + counted(r.matchedEmployees, QStringLiteral("employee")),
         [done] { return done().fill; }, [done] { return done().fg; }));
     tiles->add(countTile(
-        r.unmatched + r.skipped,
-        QString::fromUtf8("unmatched \u00b7 unknown IDs") +
-            (r.skipped >= 1 ? QStringLiteral(" or bad dates") : QString()),
-        [late] { return late().fill; }, [late] { return late().fg; }));
+        r.unmatched + r.skipped, skipsCaption(), [late] { return late().fill; }, [late] { return late().fg; }));
     column->addWidget(tiles);
 
     const int shown = int(std::min<qsizetype>(r.rows.size(), kPreviewLimit));
@@ -190,7 +190,14 @@ QWidget *ImportWizard::previewStep()
                             {QStringLiteral("Out"), 90.0},       {QStringLiteral("Status"), 140.0}};
     // Below this width the table scrolls sideways; the employee column keeps
     // room for "Unknown ID", its heading and most names.
-    int tableWidth = 2 * 18 + 5 * hrColumnGap + kEmployeeMinWidth;
+    // A reason under a name keeps its column wide enough to read whole.
+    qreal employeeWidth = kEmployeeMinWidth;
+    const QFontMetricsF reasonMetrics(vuvText(12).font());
+    for (int i = 0; i < shown; ++i)
+        if (const QString why = rowReason(r.rows.at(i)); !why.isEmpty())
+            employeeWidth = std::max(employeeWidth, std::ceil(reasonMetrics.horizontalAdvance(why)) + 2);
+    employeeWidth = std::min(employeeWidth, kReasonMaxWidth);
+    int tableWidth = 2 * 18 + 5 * hrColumnGap + int(employeeWidth);
     for (const HrCol &col : cols)
         tableWidth += int(std::ceil(col.width.value_or(0)));
     auto *table = new QWidget;
@@ -202,8 +209,9 @@ QWidget *ImportWizard::previewStep()
     auto *card = new HrCard(table, QMargins(0, 0, 0, 0));
     column->addWidget(new ImportSideways(card, tableWidth));
     if (m_dryRunRows > kPreviewLimit) {
-        auto *more = importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(shown).arg(r.read),
-                                       vuvText(12.5), &ColorRoles::onSurfaceVariant);
+        auto *more =
+            importWizardLabel(QStringLiteral("Showing the first %1 of %2 rows.").arg(grouped(shown), grouped(r.read)),
+                              vuvText(12.5), &ColorRoles::onSurfaceVariant);
         more->setObjectName(QStringLiteral("moreRows"));
         column->addWidget(more);
     }
@@ -235,6 +243,20 @@ void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, i
         who->setMinimumWidth(0);
         // A name longer than its column is cut with an ellipsis.
         who->setProperty("vuvElides", true);
+        // A row not taken says why under its name.
+        QWidget *whoCell = who;
+        if (const QString why = rowReason(pr); !why.isEmpty()) {
+            whoCell = new QWidget;
+            auto *stack = new QVBoxLayout(whoCell);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(1);
+            stack->addWidget(who);
+            auto *reason = coloured(why, vuvText(12), [late] { return late().fg; });
+            reason->setObjectName(QStringLiteral("rowReason"));
+            reason->setMinimumWidth(0);
+            reason->setProperty("vuvElides", true);
+            stack->addWidget(reason);
+        }
         QString date;
         if (pr.date)
             date = dayOf(*pr.date) ? dateShort(*dayOf(*pr.date)) : *pr.date;
@@ -242,7 +264,7 @@ void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, i
         auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *pill = new StatusPill(pr.status);
-        auto *line = new HrTableRow(cols, {id, who, day, in, out, pill});
+        auto *line = new HrTableRow(cols, {id, whoCell, day, in, out, pill});
         if (pr.status == u"unmatched" || pr.status == u"invalid") {
             line->setBackground(tint());
             connect(&theme(), &Theme::changed, line, [line, tint] { line->setBackground(tint()); });
@@ -260,6 +282,20 @@ void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, i
                 addPreviewRows(static_cast<QVBoxLayout *>(rows.data()), cols, to);
         },
         Qt::QueuedConnection);
+}
+
+QString ImportWizard::skipsCaption() const
+{
+    if (QString counted = punchSkipsCaption(m_dryRunSkips, m_dryRunPeople); !counted.isEmpty())
+        return counted;
+    // An answer without its rows tells only its counts.
+    const bool skipped = m_dryRun && m_dryRun->skipped >= 1;
+    return QString::fromUtf8("unmatched \u00b7 unknown IDs") + (skipped ? QStringLiteral(" or bad dates") : QString());
+}
+
+QString ImportWizard::rowReason(const PunchRowResult &row) const
+{
+    return punchRowReason(row, m_dryRunPeople);
 }
 
 QCoro::Task<void> ImportWizard::dryRun()
@@ -315,6 +351,8 @@ QCoro::Task<void> ImportWizard::dryRun()
     m_dryRun = std::move(answer->answer.result);
     m_dryRunSkipped = std::move(answer->answer.skippedRows);
     m_dryRunRows = answer->answer.rowCount;
+    m_dryRunSkips = std::move(answer->answer.skips);
+    m_dryRunPeople = std::move(answer->answer.people);
     m_step = preview;
     rebuild();
 }

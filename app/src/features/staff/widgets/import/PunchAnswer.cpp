@@ -4,6 +4,7 @@
 #include "data/api/ApiClient.h"
 #include "data/api/ApiError.h"
 #include "platform/async/OffThread.h"
+#include "widgets/Attempt.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,6 +40,7 @@ void PunchAnswerScanner::row()
         throw JsonTypeError(QStringLiteral("A row of the punch import's answer is not an object."));
     PunchRowResult r = PunchRowResult::fromJson(doc.object());
     m_skipped.add(r);
+    m_answer.skips.add(r);
     if (m_answer.rowCount < m_keepFirst)
         m_answer.result.rows.append(std::move(r));
     ++m_answer.rowCount;
@@ -192,7 +194,16 @@ QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, Q
         std::move(scope));
     const int status = co_await std::move(sending);
     auto reading = PunchAnswerReader::finish(std::move(reader), status);
-    co_return co_await std::move(reading);
+    PunchAnswer answer = co_await std::move(reading);
+    if (answer.skips.refused.isEmpty())
+        co_return answer;
+    // Only a reason hangs on it: the preview stands without.
+    auto directory = attempt([api] { return api->employees(); });
+    const Attempt<QList<Employee>> read = co_await std::move(directory);
+    for (const Employee &e : read.value.value_or(QList<Employee>{}))
+        if (answer.skips.refused.contains(e.id))
+            answer.people.insert(e.id, e);
+    co_return answer;
 }
 
 } // namespace vuv::staff

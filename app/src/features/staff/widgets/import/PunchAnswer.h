@@ -9,6 +9,7 @@
 #include "data/api/AttendanceRecords.h"
 #include "data/api/HttpExchange.h"
 #include "features/staff/widgets/import/PunchImportText.h"
+#include "features/staff/widgets/import/PunchReasons.h"
 #include "platform/async/PieceWorker.h"
 
 #include <QByteArray>
@@ -36,6 +37,11 @@ struct PunchAnswer
     PunchImportResult result;
     SkippedRowsFile skippedRows;
     qsizetype rowCount = 0;
+    // What the rows not taken are, over all of them, and the directory's
+    // records of the employees rows were refused for (none when it could not
+    // be read).
+    PunchSkips skips;
+    PunchPeople people;
 };
 
 // Splits an answer's bytes, given in pieces of any size, into the object
@@ -93,7 +99,9 @@ private:
 };
 
 // Sends a body that punchImportBody wrote, holding `records` records, and
-// reads the answer as it arrives, keeping its first `keepFirst` rows. The
+// reads the answer as it arrives, keeping its first `keepFirst` rows. When
+// rows were refused for an employee an ID matched, the directory is read for
+// why (a leaver's ID given to a joiner). The
 // call ends, and lets go of all it holds, once `scope` (the page that asked)
 // is gone: NetworkError "The call was cancelled.".
 QCoro::Task<PunchAnswer> sendPunchImport(std::shared_ptr<const ApiClient> api, QByteArray body, qsizetype records,

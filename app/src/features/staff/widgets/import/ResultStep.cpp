@@ -84,7 +84,7 @@ QString ImportWizard::resultSentence() const
                    QStringLiteral(" are filled in Daily attendance.");
     const qint64 skipped = r.unmatched + r.skipped;
     if (skipped > 0)
-        text += QLatin1Char(' ') + plural(skipped, QStringLiteral("row was"), QStringLiteral("rows were")) +
+        text += QLatin1Char(' ') + counted(skipped, QStringLiteral("row was"), QStringLiteral("rows were")) +
                 QStringLiteral(" skipped because their IDs or dates don't match.");
     return text;
 }
@@ -97,7 +97,7 @@ QWidget *ImportWizard::resultStep()
     column->setContentsMargins(0, 12, 0, 12);
     column->setSpacing(12);
     column->addWidget(new SuccessMark, 0, Qt::AlignHCenter);
-    auto *title = importWizardLabel(plural(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
+    auto *title = importWizardLabel(counted(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
                                         QStringLiteral(" imported"),
                                     vuvText(20, {.weight = 800}));
     title->setObjectName(QStringLiteral("resultTitle"));
@@ -265,6 +265,8 @@ QCoro::Task<void> ImportWizard::rereadPreview(QString failure)
     m_dryRun = std::move(answer->result);
     m_dryRunSkipped = std::move(answer->skippedRows);
     m_dryRunRows = answer->rowCount;
+    m_dryRunSkips = std::move(answer->skips);
+    m_dryRunPeople = std::move(answer->people);
     m_error = failure.isEmpty() ? readAgainText() : failure + QLatin1Char(' ') + readAgainText();
     rebuild();
 }
