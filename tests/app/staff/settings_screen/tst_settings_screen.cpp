@@ -567,14 +567,15 @@ void tst_SettingsScreen::secondSaveDuringTheCheck()
 
     // The second save is answered at once, and the server then holds what it carried.
     int secondDone = 0;
-    h.server.onWrite("PUT", path, writeOnce(
-                                      [&] {
-                                          ++secondDone;
-                                          h.server.on("GET", "/api/settings",
-                                                      settingsReply(withSection(first, u"attendance"_s,
-                                                                                h.server.last().json().toObject())));
-                                      },
-                                      settingsReply(first)));
+    h.server.onWrite("PUT", path,
+                     writeOnce(
+                         [&] {
+                             ++secondDone;
+                             h.server.on(
+                                 "GET", "/api/settings",
+                                 settingsReply(withSection(first, u"attendance"_s, h.server.last().json().toObject())));
+                         },
+                         settingsReply(first)));
     typeText(form->otField()->lineEdit(), u"9.30"_s);
     // Typed on, Save is no longer busy: a press says what becomes of it.
     QVERIFY(!save->isLoading());
