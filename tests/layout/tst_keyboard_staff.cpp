@@ -40,6 +40,8 @@ private slots:
     void busyReviewKeepsTheFocus();
     void sectionOpensOnItsFirstControl_data();
     void sectionOpensOnItsFirstControl();
+    void navigationClickFocusesNoFiller_data();
+    void navigationClickFocusesNoFiller();
 };
 
 void tst_KeyboardStaff::everyPageByKeyboard()
@@ -149,6 +151,66 @@ void tst_KeyboardStaff::sectionOpensOnItsFirstControl()
     const QImage unfocused = console.window.grab(around).toImage();
     const FocusMark mark = markBetween(focused, unfocused);
     QVERIFY2(mark.changed >= 8 && mark.contrast >= 3, qPrintable(stopName(focus) + u" shows no ring"_s));
+}
+
+void tst_KeyboardStaff::navigationClickFocusesNoFiller_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("sidebar") << 1280;
+    QTest::newRow("bottom bar") << 360;
+}
+
+// A click on each item of the navigation, in turn: wherever the focus goes on
+// the way to the section, a reader hears a named control there (or nothing),
+// never an unnamed container the size of the page.
+void tst_KeyboardStaff::navigationClickFocusesNoFiller()
+{
+    QFETCH(int, width);
+    ManualAnimationDriver driver;
+    StaffConsole console;
+    QVERIFY(console.start(width, 820));
+    QApplication::setActiveWindow(&console.window);
+    const auto settle = [&] {
+        console.settle();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    QStringList heard;
+    QStringList faults;
+    QObject ears;
+    QObject::connect(qApp, &QApplication::focusChanged, &ears, [&](QWidget *, QWidget *now) {
+        if (!now)
+            return;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(now);
+        const QString name = i ? i->text(QAccessible::Name).trimmed() : QString();
+        const QString line = QString::fromLatin1(now->metaObject()->className()) + u" \""_s + name + u"\" "_s +
+                             QString::number(now->width()) + u"x"_s + QString::number(now->height());
+        heard << line;
+        if (name.isEmpty())
+            faults << line;
+    });
+    QStringList names;
+    for (auto *item : console.window.findChildren<Pressable *>())
+        if (item->isVisible() && (qobject_cast<SidebarItem *>(item) || qobject_cast<NavItem *>(item)))
+            names << QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+    QVERIFY(names.size() >= 4);
+    // Twice round, so that each section is also left for the next.
+    for (int round = 0; round < 2; ++round)
+        for (const QString &name : std::as_const(names)) {
+            Pressable *item = nullptr;
+            for (auto *p : console.window.findChildren<Pressable *>())
+                if (p->isVisible() && (qobject_cast<SidebarItem *>(p) || qobject_cast<NavItem *>(p)) &&
+                    QAccessible::queryAccessibleInterface(p)->text(QAccessible::Name) == name)
+                    item = p;
+            QVERIFY2(item, qPrintable(name));
+            const QString at = console.router->location();
+            heard.clear();
+            QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+            settle();
+            QVERIFY2(faults.isEmpty(), qPrintable(u"after "_s + name + u" from "_s + at + u": "_s +
+                                                  faults.join(u", "_s) + u"; heard "_s + heard.join(u", "_s)));
+        }
 }
 
 QTEST_MAIN(tst_KeyboardStaff)

@@ -46,6 +46,12 @@ bool writeLeftStateUnknown(const std::exception_ptr &error)
     return writeAnswerLost(error) || writeConflicted(error);
 }
 
+bool writeAnswerLate(const std::exception_ptr &loss)
+{
+    const CallFailure failure = callFailure(loss);
+    return failure.kind == CallFailureKind::answerLost && failure.late;
+}
+
 bool writeRunning(QObject *page, const QString &key)
 {
     const WriteLedger *ledger = WriteLedger::of(page);

@@ -72,6 +72,9 @@ bool writeAnswerLost(const std::exception_ptr &error);
 bool writeConflicted(const std::exception_ptr &error);
 // Either: what the page shows may no longer be what the server holds.
 bool writeLeftStateUnknown(const std::exception_ptr &error);
+// Of a lost answer: it did not come in time (the server was slow), rather
+// than the connection being cut (closed, reset) before any answer.
+bool writeAnswerLate(const std::exception_ptr &loss);
 
 enum class WriteEnd {
     answered,    // the server said it is done
@@ -90,6 +93,8 @@ struct WriteOutcome
     WriteEnd end = WriteEnd::gone;
     std::optional<T> value;   // with `answered`
     std::exception_ptr error; // with `refused`; with `unconfirmed` the loss itself
+    // How the answer was lost (writeAnswerLate), with `confirmed` and `unconfirmed`.
+    std::exception_ptr loss;
     bool done() const { return end == WriteEnd::answered || end == WriteEnd::confirmed; }
 };
 
@@ -191,6 +196,7 @@ WriteOutcome<T> outcomeOf(const WriteRun &run, const QPointer<QObject> &page)
     if (run.over && page) {
         outcome.end = run.end;
         outcome.error = run.error;
+        outcome.loss = run.loss;
     }
     return outcome;
 }
@@ -289,7 +295,7 @@ QCoro::Task<WriteOutcome<T>> writeChecked(QPointer<QObject> page, CheckedWrite<T
         co_return detail::outcomeOf<T>(*run, page);
     }
 
-    ledger->markLost(run);
+    ledger->markLost(run, error);
     if (!write.effectShows) {
         ledger->finish(run, WriteEnd::unconfirmed, error);
         co_return detail::outcomeOf<T>(*run, page);

@@ -55,6 +55,11 @@ std::exception_ptr WriteLedger::lastError(const QString &key) const
     return m_running.contains(key) ? std::exception_ptr() : m_errors.value(key);
 }
 
+std::exception_ptr WriteLedger::lastLoss(const QString &key) const
+{
+    return m_running.contains(key) ? std::exception_ptr() : m_losses.value(key);
+}
+
 void WriteLedger::heardBy(const QString &key, QObject *page)
 {
     if (!page || !m_running.contains(key))
@@ -97,6 +102,7 @@ void WriteLedger::endAll()
     m_held.clear();
     m_ended.clear();
     m_errors.clear();
+    m_losses.clear();
     m_followers.clear();
     for (const Waiting &w : std::as_const(m_waiting)) {
         keys.insert(w.key);
@@ -131,19 +137,26 @@ std::shared_ptr<detail::WriteRun> WriteLedger::begin(const QString &key, const Q
         run->inFlightId = m_inFlight->add(sending);
     }
     run->scope = new QObject(this);
+    // An earlier try lost its answer and was never confirmed: that loss is
+    // this write's until its own answer says otherwise.
+    if (m_lost.contains(key))
+        run->loss = m_losses.value(key);
     m_running.insert(key, run);
     m_ended.remove(key);
     m_errors.remove(key);
+    m_losses.remove(key);
     if (held.isValid())
         m_held.insert(key, held);
     emit changed(key);
     return run;
 }
 
-void WriteLedger::markLost(const std::shared_ptr<detail::WriteRun> &run)
+void WriteLedger::markLost(const std::shared_ptr<detail::WriteRun> &run, std::exception_ptr loss)
 {
     if (!run->alive() || m_running.value(run->key) != run)
         return;
+    if (loss)
+        run->loss = loss;
     m_lost.insert(run->key);
     run->checking = true;
     m_inFlight->setState(run->inFlightId, InFlightState::checking);
@@ -178,6 +191,7 @@ void WriteLedger::finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd 
     }
     m_ended.insert(run->key, end);
     m_errors.insert(run->key, error);
+    m_losses.insert(run->key, run->loss);
     run->over = true;
     run->end = end;
     run->error = error;

@@ -55,6 +55,9 @@ struct WriteRun
     bool over = false;
     WriteEnd end{};
     std::exception_ptr error;
+    // The failure that lost its answer (this run's, or an earlier try's
+    // never confirmed); kept with every end, a confirmed one too.
+    std::exception_ptr loss;
     // Called once when the run is over.
     std::vector<std::function<void()>> waiters;
     // Says the outcome where the person is when no page is there to hear it.
@@ -103,6 +106,10 @@ public:
     std::optional<WriteEnd> lastEnd(const QString &key) const;
     // The refusal the last write of `key` ended with (or its loss, when unconfirmed).
     std::exception_ptr lastError(const QString &key) const;
+    // How the last write of `key` lost its answer (writeAnswerLate tells a
+    // late answer from a cut connection), also when it was then seen done;
+    // null when its answer came.
+    std::exception_ptr lastLoss(const QString &key) const;
 
     // `page` follows the write of `key` that runs (a page built again while
     // it is checked) and says its outcome itself: nothing else tells it.
@@ -127,7 +134,7 @@ public:
     void stopWaiting(int token);
     // The write of `key` that runs, or null.
     std::shared_ptr<detail::WriteRun> runOf(const QString &key) const { return m_running.value(key); }
-    void markLost(const std::shared_ptr<detail::WriteRun> &run);
+    void markLost(const std::shared_ptr<detail::WriteRun> &run, std::exception_ptr loss = {});
     void finish(const std::shared_ptr<detail::WriteRun> &run, WriteEnd end, std::exception_ptr error = {});
 
 signals:
@@ -141,6 +148,7 @@ private:
     QHash<QString, QVariant> m_held;
     QHash<QString, WriteEnd> m_ended;
     QHash<QString, std::exception_ptr> m_errors;
+    QHash<QString, std::exception_ptr> m_losses;
     QHash<QString, QList<QPointer<QObject>>> m_followers;
     struct Waiting
     {

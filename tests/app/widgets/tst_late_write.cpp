@@ -100,22 +100,23 @@ private slots:
         QTest::addColumn<bool>("checking");
         QTest::addColumn<int>("applied");
         QTest::addColumn<qint64>("endsAfterMs"); // on the fake clock, from the loss
-        QTest::newRow("answered") << u"on time"_s << int(WriteEnd::answered) << false << 1 << qint64(0);
+        QTest::addColumn<bool>("late");          // the answer was lost to time, not to a cut connection
+        QTest::newRow("answered") << u"on time"_s << int(WriteEnd::answered) << false << 1 << qint64(0) << false;
         // Done 5 s after the client gave up: the check at 2 s sees nothing,
         // the one at 7 s sees it done.
-        QTest::newRow("done late") << u"late"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
+        QTest::newRow("done late") << u"late"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000) << true;
         QTest::newRow("connection dropped, done late")
-            << u"dropped"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
+            << u"dropped"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000) << false;
         // Done only after the bound: the layer says it could not confirm.
         QTest::newRow("done after the bound")
-            << u"too late"_s << int(WriteEnd::unconfirmed) << true << 0 << qint64(77000);
-        QTest::newRow("refused") << u"refused"_s << int(WriteEnd::refused) << false << 0 << qint64(0);
+            << u"too late"_s << int(WriteEnd::unconfirmed) << true << 0 << qint64(77000) << true;
+        QTest::newRow("refused") << u"refused"_s << int(WriteEnd::refused) << false << 0 << qint64(0) << false;
         // A gateway gave up on the server, which went on and did it: checked
         // like a lost answer, never refused.
         QTest::newRow("gateway timed out, done late")
-            << u"gateway 504"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
+            << u"gateway 504"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000) << true;
         QTest::newRow("bad gateway, done late")
-            << u"gateway 502"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000);
+            << u"gateway 502"_s << int(WriteEnd::confirmed) << true << 1 << qint64(7000) << false;
     }
     void outcomes()
     {
@@ -124,6 +125,7 @@ private slots:
         QFETCH(bool, checking);
         QFETCH(int, applied);
         QFETCH(qint64, endsAfterMs);
+        QFETCH(bool, late);
         Fixture f;
         auto close = [&f] { f.holds(true); };
         if (server == u"on time"_s)
@@ -152,6 +154,9 @@ private slots:
         if (out->end == WriteEnd::refused)
             QVERIFY(writeConflicted(out->error));
         QCOMPARE(bool(out->value), out->end == WriteEnd::answered);
+        // How the answer was lost stays with the outcome, a confirmed one too.
+        QCOMPARE(bool(out->loss), checking);
+        QCOMPARE(writeAnswerLate(out->loss), late);
         QVERIFY(!writeRunning(&f.page, u"close 7"_s));
     }
 
@@ -183,6 +188,8 @@ private slots:
         f.start(again);
         QVERIFY(QTest::qWaitFor([&] { return again.has_value(); }, 20000));
         QCOMPARE(int(again->end), int(WriteEnd::confirmed));
+        // Confirmed on the earlier try's loss, which was one of time.
+        QVERIFY(writeAnswerLate(again->loss));
         QCOMPARE(f.writes(), writes);
         QCOMPARE(f.applied(), 1);
     }

@@ -61,6 +61,15 @@ public:
     using NetworkError::NetworkError;
 };
 
+// The request went out and no answer came within the client's limit: the
+// server may be slow rather than gone. A NetworkError like the others, with
+// the same text; its own type tells a late answer from a cut connection.
+class AnswerTimedOutError : public NetworkError
+{
+public:
+    using NetworkError::NetworkError;
+};
+
 // The TLS handshake failed. A NetworkError like the others; its own type lets a
 // client that words this failure differently tell it apart.
 class SecureConnectionError : public NetworkError

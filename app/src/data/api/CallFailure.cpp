@@ -16,12 +16,14 @@ CallFailure callFailure(const std::exception_ptr &error)
         // nothing of the server behind it: a slow write goes on there and
         // may be done.
         if (e.status() == 502 || e.status() == 503 || e.status() == 504)
-            return {CallFailureKind::answerLost, e.status()};
+            return {CallFailureKind::answerLost, e.status(), e.status() == 504};
         return {CallFailureKind::refused, e.status()};
     } catch (const SecureConnectionError &) {
         return {CallFailureKind::secureConnection};
     } catch (const RequestNotSentError &) {
         return {CallFailureKind::notSent};
+    } catch (const AnswerTimedOutError &) {
+        return {CallFailureKind::answerLost, 0, true};
     } catch (const NetworkError &) {
         return {CallFailureKind::answerLost};
     } catch (...) {

@@ -21,6 +21,10 @@ struct CallFailure
 {
     CallFailureKind kind = CallFailureKind::none;
     int status = 0; // the refusal's status, or the gateway's; 0 otherwise
+    // With answerLost: the answer did not come in time (the client's limit
+    // passed, or a gateway said the server timed out). Otherwise the
+    // connection was cut (closed, reset, a gateway that lost the server).
+    bool late = false;
 
     bool refusedWith(int s) const { return kind == CallFailureKind::refused && status == s; }
 };

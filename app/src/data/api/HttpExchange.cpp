@@ -103,7 +103,7 @@ QCoro::Task<HttpAnswer> exchangeJson(HttpClient *http, HttpCall call)
         case detail::TransferResult::Outcome::TimedOut:
             if (!result.requestSent && !wentOut)
                 throw RequestNotSentError(QStringLiteral("The server took too long to respond."));
-            throw NetworkError(QStringLiteral("The server took too long to respond."));
+            throw AnswerTimedOutError(QStringLiteral("The server took too long to respond."));
         case detail::TransferResult::Outcome::SecureConnectionFailed:
             if (wentOut)
                 throw NetworkError(unreachable);

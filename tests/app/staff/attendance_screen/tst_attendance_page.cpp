@@ -1,5 +1,7 @@
 #include "AttendanceFixture.h"
 
+#include "../ShownToasts.h"
+
 #include "../../data/api/ApiFixtures.h"
 #include "DoubleClick.h"
 #include "LateWrites.h"
@@ -592,6 +594,9 @@ void tst_AttendancePage::saveAnsweredLate_data()
     QTest::newRow("connection dropped") << true << true << false;
     QTest::newRow("the server holds another day") << false << false << false;
     QTest::newRow("answer after the limit, typed on while checked") << false << true << true;
+    // Cut, and the server holds what it held: the check says it once, and
+    // the day shows what the server holds, "not marked" read whole.
+    QTest::newRow("connection cut, the server holds another day") << true << false << false;
 }
 
 void tst_AttendancePage::saveAnsweredLate()
@@ -613,6 +618,7 @@ void tst_AttendancePage::saveAnsweredLate()
                          sheetRow("e3", "Priya Nair")});
     auto apply = [&h, after] { h.serveSheet(after); };
     h.server.onWrite("PUT", "/api/attendance/day", dropped ? droppedWrite(apply) : lateWrite(apply));
+    ShownToasts shown;
     page->unsavedBar()->saveButton()->click();
     QVERIFY(waitForLoss(h.server, "PUT", "/api/attendance/day"));
     QTRY_COMPARE(toastText(&h.frame->window), writeCheckingText());
@@ -666,6 +672,20 @@ void tst_AttendancePage::saveAnsweredLate()
         QCOMPARE(page->dailyView()->rowFor(u"e1"_s)->inField()->value(), u"1000"_s);
         QVERIFY(page->dailyView()->rowFor(u"e2"_s)->pendingDot()->isHidden());
         QVERIFY(page->unsavedBar()->isVisible());
+        // One story: checking, then not confirmed; never saved.
+        QCOMPARE(shown.texts, (QStringList{writeCheckingText(), writeUnconfirmedText()}));
+        // The rows the server lacks say so, whole; the one it holds does not.
+        finishMotion();
+        h.frame->settle();
+        for (const QString &id : {u"e1"_s, u"e2"_s, u"e3"_s}) {
+            QStringList said;
+            for (VuvLabel *label : page->dailyView()->rowFor(id)->findChildren<VuvLabel *>())
+                if (label->isVisible() && label->text().endsWith(u" · not marked"_s)) {
+                    QCOMPARE(label->shownText(), label->text());
+                    said << label->text();
+                }
+            QCOMPARE(said.size(), id == u"e2"_s ? 0 : 1);
+        }
     }
     QVERIFY(!page->isSaving());
     QCOMPARE(h.server.requestCount("PUT", u"/api/attendance/day"_s), 1);

@@ -317,6 +317,8 @@ private slots:
     void addCheckedWhileElsewhereIsSaid();
     void typingDuringCheckStaysUnsaved_data();
     void typingDuringCheckStaysUnsaved();
+    void secondSaveDuringTheCheck_data();
+    void secondSaveDuringTheCheck();
     void takenIdIsShown();
     void biometricIdOfAnotherAsked();
     void lostCreateThenSomebodyElsesId();
@@ -499,20 +501,25 @@ void tst_EmployeeProfile::lateWrites_data()
     QTest::addColumn<int>("lateMs");    // after the client gave up, the server does it
     QTest::addColumn<bool>("retry");    // the person saves again once the page gave up checking
     QTest::addColumn<bool>("done");     // the page ends showing the write done
-    QTest::newRow("add with login, done late") << u"add"_s << kLateBy << false << true;
-    QTest::newRow("add without login, done late") << u"add without login"_s << kLateBy << false << true;
-    QTest::newRow("add, done after the bound, retry reads first") << u"add"_s << 95000 << true << true;
-    QTest::newRow("add, retry while still pending: the ID is mine") << u"add"_s << 400000 << true << true;
-    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false;
-    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true;
-    QTest::newRow("edit, never done") << u"edit"_s << 400000 << false << false;
-    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true;
-    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false;
+    QTest::addColumn<bool>("cut");      // the connection is cut at once instead of the answer coming late
+    QTest::newRow("add with login, done late") << u"add"_s << kLateBy << false << true << false;
+    QTest::newRow("add without login, done late") << u"add without login"_s << kLateBy << false << true << false;
+    QTest::newRow("add, done after the bound, retry reads first") << u"add"_s << 95000 << true << true << false;
+    QTest::newRow("add, retry while still pending: the ID is mine") << u"add"_s << 400000 << true << true << false;
+    QTest::newRow("add, never done") << u"add"_s << 400000 << false << false << false;
+    QTest::newRow("edit, done late") << u"edit"_s << kLateBy << false << true << false;
+    QTest::newRow("edit, never done") << u"edit"_s << 400000 << false << false << false;
+    QTest::newRow("delete, done late") << u"delete"_s << kLateBy << false << true << false;
+    QTest::newRow("delete, never done") << u"delete"_s << 400000 << false << false << false;
     // The body equals the server's state: an employee of this ID and name is
     // there before the write (added elsewhere meanwhile), so finding one
     // proves nothing; the server never takes the second.
     QTest::newRow("add, the same employee there before (body equals the server's), never done")
-        << u"add, there before"_s << 400000 << false << false;
+        << u"add, there before"_s << 400000 << false << false << false;
+    // A cut connection is no late answer: nothing says the server answered late.
+    QTest::newRow("add with login, connection cut, done") << u"add"_s << kLateBy << false << true << true;
+    QTest::newRow("add without login, connection cut, done")
+        << u"add without login"_s << kLateBy << false << true << true;
 }
 
 // A write whose answer was lost: the action bar says the page checks, no
@@ -529,6 +536,7 @@ void tst_EmployeeProfile::lateWrites()
     QFETCH(int, lateMs);
     QFETCH(bool, retry);
     QFETCH(bool, done);
+    QFETCH(bool, cut);
     Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
     const bool adding = write.startsWith(u"add"_s);
     const bool thereBefore = write == u"add, there before"_s;
@@ -542,7 +550,7 @@ void tst_EmployeeProfile::lateWrites()
     QJsonObject edited = record();
     edited.insert("designation", "Executive Lead");
     h.server.onWrite(method, path,
-                     lateWrite(
+                     (cut ? droppedWrite : lateWrite)(
                          [&] {
                              if (adding) {
                                  h.server.on("GET", "/api/employees",
@@ -627,11 +635,20 @@ void tst_EmployeeProfile::lateWrites()
         return;
     }
     QTRY_COMPARE(h.location(), u"/hr/employees/e9"_s);
-    QVERIFY(shown.texts.contains(u"Employee added · the server answered late"_s));
+    QVERIFY2(shown.texts.contains(cut ? u"Employee added"_s : u"Employee added · the server answered late"_s),
+             qPrintable(shown.texts.join(u'\n')));
+    if (cut)
+        for (const QString &text : std::as_const(shown.texts))
+            QVERIFY2(!text.contains(u"late"_s), qPrintable(text));
     if (login) {
         QTRY_VERIFY(h.frame->window.findChild<ConfirmDialog *>());
         auto *offer = h.frame->window.findChild<ConfirmDialog *>();
         QCOMPARE(offer->options().title, u"Set a temporary password?"_s);
+        QCOMPARE(offer->options().message,
+                 cut ? u"Devan Oruka was saved, but the connection was cut before the login's temporary password "
+                       u"came. Set a new one to hand over."_s
+                     : u"Devan Oruka was saved, but the server answered too late to show the login's temporary "
+                       u"password. Set a new one to hand over."_s);
         offer->confirmButton()->click();
         QTRY_COMPARE(lastOf(h.server, "POST").path, u"/api/employees/e9/password"_s);
         QTRY_VERIFY(g_page && g_page->isFilled());
@@ -1146,6 +1163,87 @@ void tst_EmployeeProfile::typingDuringCheckStaysUnsaved()
         g_page->field(EmployeeForm::phone)->lineEdit()->clear();
         QVERIFY(!g_page->isDirty());
     }
+}
+
+void tst_EmployeeProfile::secondSaveDuringTheCheck_data()
+{
+    QTest::addColumn<int>("lateMs");   // the first save's, after the client gave up on it
+    QTest::addColumn<bool>("rebuilt"); // the profile left and opened again while the first is checked
+    QTest::newRow("first done late") << kLateBy << false;
+    QTest::newRow("first never done") << 400000 << false;
+    QTest::newRow("page built again, first done late") << kLateBy << true;
+}
+
+// Typed on while a save is checked and saved again: Save takes the press and
+// the bar says the save waits; the new form is never taken as the first save.
+// It is sent once the first one's outcome is known, on its own, and only its
+// own answer says "Profile saved": the server ends holding it.
+void tst_EmployeeProfile::secondSaveDuringTheCheck()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, rebuilt);
+    Harness h(Role::admin, record(), {responseLimitProvider.overrideWithValue(kShortClientLimit)});
+    const QByteArray path = "/api/employees/e7";
+    QJsonObject first = record();
+    first.insert("designation", "Executive Lead");
+    QJsonObject second = first;
+    second.insert("phone", "98450");
+    h.server.onWrite(
+        "PATCH", path,
+        lateWrite([&] { h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(first))); }, lateMs));
+    QVERIFY(h.open(u"e7"_s));
+    ShownToasts shown;
+    type(g_page->field(EmployeeForm::designation), u" Lead"_s);
+    g_page->saveButton()->click();
+    QVERIFY(waitForLoss(h.server, "PATCH", path));
+    QVERIFY(g_page->isChecking());
+    if (rebuilt) {
+        h.frame->go(u"/hr/employees"_s);
+        QTRY_VERIFY(!g_page);
+        QVERIFY(h.open(u"e7"_s));
+        QVERIFY(g_page->isChecking());
+    }
+    QVERIFY(g_page->saveButton()->isLoading());
+    // The second save is answered at once, and the server then holds it.
+    int secondDone = 0;
+    h.server.onWrite("PATCH", path,
+                     writeOnce(
+                         [&] {
+                             ++secondDone;
+                             h.server.on("GET", "/api/employees/e7", Reply::json(200, detailAnswer(second)));
+                         },
+                         Reply::json(200, QJsonObject{{"employee", second}})));
+    type(g_page->field(EmployeeForm::phone), u"98450"_s);
+    // Typed on, Save is no longer busy: a press says what becomes of it.
+    QVERIFY(!g_page->saveButton()->isLoading());
+    QCOMPARE(g_page->barText()->text(), writeCheckingText());
+    g_page->saveButton()->click();
+    h.frame->settle();
+    QCOMPARE(g_page->barText()->text(), writeWaitingText());
+    QVERIFY(g_page->saveButton()->isLoading());
+    QCOMPARE(h.server.requestCount("PATCH", QString::fromLatin1(path)), 1);
+    // Pressed again, the form as it waits sends nothing more.
+    g_page->saveButton()->click();
+
+    QVERIFY(checkUntil(
+        h.stage.clock, [&] { return h.location() == u"/hr/employees"_s; }, 120000));
+    QCOMPARE(secondDone, 1);
+    QList<QJsonObject> sent;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PATCH")
+            sent << r.json().toObject();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0).value("designation").toString(), u"Executive Lead"_s);
+    QCOMPARE(sent.at(0).value("phone").toString(), QString());
+    QCOMPARE(sent.at(1).value("designation").toString(), u"Executive Lead"_s);
+    QCOMPARE(sent.at(1).value("phone").toString(), u"98450"_s);
+    // Said once, from the second save's own answer; nothing of the first.
+    QCOMPARE(shown.texts.count(u"Profile saved"_s), 1);
+    QVERIFY2(!shown.texts.contains(writeUnconfirmedText()), qPrintable(shown.texts.join(u'\n')));
+    // Nothing more goes out for either.
+    h.stage.clock.advance(120000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h.server.requestCount("PATCH", QString::fromLatin1(path)), 2);
 }
 
 // The person's create lost its answer and the server never made it; by the

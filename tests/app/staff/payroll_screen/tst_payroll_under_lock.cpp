@@ -18,6 +18,8 @@
 #include "theme/Fonts.h"
 #include "ui/OverlayHost.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -75,6 +77,8 @@ void tst_PayrollUnderLock::drawerUnderTheLock()
     QFETCH(QString, typed);
     StaffConsole console;
     QVERIFY(console.start(width, 800));
+    console.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&console.window));
     QVERIFY(console.open(u"/hr/payroll"_s));
     attachAppLock(*console.app, console.container());
     await(console.container().notifier(biometricPrefProvider).set(true));
@@ -104,9 +108,25 @@ void tst_PayrollUnderLock::drawerUnderTheLock()
     QTRY_VERIFY(!drawer);
     QVERIFY(!shownDrawer(console));
 
+    // Wherever the focus goes as the lock leaves, a reader hears a named
+    // control there, never an unnamed filler the size of the page.
+    QStringList unnamed;
+    QObject ears;
+    QObject::connect(qApp, &QApplication::focusChanged, &ears, [&](QWidget *, QWidget *now) {
+        if (!now)
+            return;
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(now);
+        if (!i || i->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString::fromLatin1(now->metaObject()->className()) + u" "_s + QString::number(now->width()) +
+                           u"x"_s + QString::number(now->height());
+    });
     console.container().notifier(appLockProvider).unlock();
     console.settle();
     QVERIFY(!console.app->lockScreen());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(!QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).trimmed().isEmpty());
     if (field.isEmpty()) {
         QVERIFY(!shownDrawer(console));
     } else {

@@ -87,6 +87,8 @@ private slots:
     void lateSettingsWrites_data();
     void lateSettingsWrites();
     void typingDuringCheckStaysUnsaved();
+    void secondSaveDuringTheCheck_data();
+    void secondSaveDuringTheCheck();
     void doubleClicks_data();
     void doubleClicks();
     void saveAfterTheFormIsGone();
@@ -525,6 +527,93 @@ void tst_SettingsScreen::typingDuringCheckStaysUnsaved()
     QCOMPARE(form->otField()->text(), u"9.30"_s);
     QCOMPARE(form->graceField()->text(), u"20"_s);
     QVERIFY(!form->card()->isChecking());
+}
+
+void tst_SettingsScreen::secondSaveDuringTheCheck_data()
+{
+    QTest::addColumn<int>("lateMs"); // the first save's, after the client gave up on it
+    QTest::newRow("first done late") << kLateBy;
+    QTest::newRow("first never done") << 400000;
+}
+
+// Typed on while the section's save is checked and saved again: Save takes
+// the press and the card says the save waits; the new values are never taken
+// as the first save. They are sent once the first one's outcome is known, on
+// their own, and only their own answer says "Settings saved": the server ends
+// holding them.
+void tst_SettingsScreen::secondSaveDuringTheCheck()
+{
+    QFETCH(int, lateMs);
+    SettingsHarness h(Role::admin, true, true, kShortClientLimit);
+    const QByteArray path = "/api/settings/attendance";
+    QJsonObject attendance = settingsFixture()["attendance"].toObject();
+    attendance["lateGraceMinutes"] = 20;
+    const QJsonObject first = withSection(settingsFixture(), u"attendance"_s, attendance);
+    ServerWrite late = lateWrite([&] { h.server.on("GET", "/api/settings", settingsReply(first)); }, lateMs);
+    late.answer = settingsReply(first);
+    h.server.onWrite("PUT", path, late);
+    h.container->notifier(settingsTabIntent).set(u"timing"_s);
+    auto *screen = new SettingsScreen(h.container.get());
+    h.show(screen);
+    ShownToasts shown;
+    TimingForm *form = nullptr;
+    QTRY_VERIFY((form = formOf<TimingForm>(*screen)));
+    VuvButton *save = form->card()->saveButton();
+    typeText(form->graceField()->lineEdit(), u"20"_s);
+    save->click();
+    QVERIFY(waitForLoss(h.server, "PUT", path));
+    QVERIFY(form->card()->isChecking());
+    QVERIFY(save->isLoading());
+
+    // The second save is answered at once, and the server then holds what it carried.
+    int secondDone = 0;
+    h.server.onWrite("PUT", path,
+                     writeOnce(
+                         [&] {
+                             ++secondDone;
+                             h.server.on(
+                                 "GET", "/api/settings",
+                                 settingsReply(withSection(first, u"attendance"_s, h.server.last().json().toObject())));
+                         },
+                         settingsReply(first)));
+    typeText(form->otField()->lineEdit(), u"9.30"_s);
+    // Typed on, Save is no longer busy: a press says what becomes of it.
+    QVERIFY(!save->isLoading());
+    save->click();
+    h.settle();
+    QVERIFY(form->card()->isWaiting());
+    QVERIFY(!form->card()->showsUnsaved());
+    QStringList marks;
+    for (VuvLabel *label : form->card()->findChildren<VuvLabel *>())
+        if (label->isVisible())
+            marks << label->text();
+    QVERIFY2(marks.contains(writeWaitingText()), qPrintable(marks.join(u'\n')));
+    QVERIFY(save->isLoading());
+    QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 1);
+    // Pressed again, the values as they wait send nothing more.
+    save->click();
+
+    QVERIFY(checkUntil(
+        h.stage.clock, [&] { return !form->isBusy(); }, 120000));
+    QCOMPARE(secondDone, 1);
+    QList<QJsonObject> sent;
+    for (const RecordedRequest &r : h.server.requests())
+        if (r.method == "PUT")
+            sent << r.json().toObject();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0).value(u"lateGraceMinutes"_s).toInt(), 20);
+    QCOMPARE(sent.at(1).value(u"lateGraceMinutes"_s).toInt(), 20);
+    QVERIFY(sent.at(1).value(u"otAfterMinutes"_s).toInt() != sent.at(0).value(u"otAfterMinutes"_s).toInt());
+    // Said once, from the second save's own answer; nothing of the first.
+    QCOMPARE(shown.texts.count(u"Settings saved"_s), 1);
+    QVERIFY2(!shown.texts.contains(writeUnconfirmedText()), qPrintable(shown.texts.join(u'\n')));
+    QCOMPARE(form->messages(), QStringList{});
+    QVERIFY(!form->card()->isWaiting());
+    QVERIFY(!form->card()->isChecking());
+    QTRY_VERIFY(!form->isDirty());
+    h.stage.clock.advance(120000);
+    QVERIFY(waitForChecks());
+    QCOMPARE(h.server.requestCount("PUT", QString::fromLatin1(path)), 2);
 }
 
 void tst_SettingsScreen::doubleClicks_data()

@@ -59,6 +59,8 @@ public:
 
     // One text of every field in order, as typed, separated by "|".
     QString state() const;
+    // Two forms that would send the same (a save of one is not a save of the other otherwise).
+    bool operator==(const EmployeeForm &other) const { return state() == other.state(); }
     // Error key → message; empty when the form may be sent.
     QMap<QString, QString> validate() const;
     // The body of a create or update.

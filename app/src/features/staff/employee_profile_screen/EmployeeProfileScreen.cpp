@@ -420,7 +420,11 @@ void EmployeeProfileScreen::refresh()
     }
     m_tabStrip->setVisible(!isNew());
 
-    if (m_checking) {
+    if (saveWaits()) {
+        m_barText->setText(writeWaitingText());
+        m_barText->setTextStyle(vuvText(13, {.weight = 700}));
+        m_barText->setColorRole(&ColorRoles::onSurfaceVariant);
+    } else if (m_checking) {
         m_barText->setText(m_deleting ? deleteCheckingText() : writeCheckingText());
         m_barText->setTextStyle(vuvText(13, {.weight = 700}));
         m_barText->setColorRole(&ColorRoles::onSurfaceVariant);
@@ -447,7 +451,9 @@ void EmployeeProfileScreen::refresh()
     }
     keepFootRoom();
     // A deletion being checked shows on its own control, not on Save.
-    m_save->setLoading(m_saving || (m_checking && !m_deleting));
+    // Typed on since it was sent, the form may be saved again: Save takes
+    // the press, and that save waits for this one.
+    m_save->setLoading((m_saving || (m_checking && !m_deleting)) && !mayQueueSave());
 
     if (m_joiningBox) {
         m_joiningBox->setDay(m_form.joiningDate);
@@ -509,6 +515,7 @@ void EmployeeProfileScreen::reset(const QString &id)
     m_saving = false;
     m_checking = false;
     m_deleting = false;
+    m_sentState.clear();
     m_followed.clear();
     m_followedSent.clear();
     m_filled = false;

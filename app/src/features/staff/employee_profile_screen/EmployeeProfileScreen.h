@@ -119,6 +119,11 @@ private:
     // followed on a new page) and its deletion.
     QString saveKey() const;
     QString deleteKey() const;
+    // A save is on its way and the form holds more than it sent: pressed,
+    // Save sends that after it.
+    bool mayQueueSave() const;
+    // A later save of this employee waits for the one on its way.
+    bool saveWaits();
     // What an addition keeps for a page built while it runs: the form as
     // sent and, once its check found it, the employee the server made.
     struct HeldCreate
@@ -151,17 +156,23 @@ private:
     // `body`, if it did.
     static QCoro::Task<std::optional<Employee>> findCreated(std::shared_ptr<const ApiClient> api, QJsonObject body,
                                                             QSet<QString> listedBefore);
-    QCoro::Task<void> openLateCreated(Employee made, bool withLogin);
-    // "Employee added · <name> · the server answered late".
-    static QString lateAddedText(const QString &name);
+    // `late`: the answer was lost to the client's limit (the server was
+    // slow), not to a cut connection; the texts say which.
+    QCoro::Task<void> openLateCreated(Employee made, bool withLogin, bool late);
+    // "Employee added · <name> · the server answered late"; after a cut
+    // connection, "Employee added · <name>".
+    static QString lateAddedText(const QString &name, bool late = true);
+    // "Employee added · the server answered late", or "Employee added".
+    static QString addedAfterLossText(bool late);
     // Over this page showing `made`: asks to set the login's temporary
     // password, which went with an addition's lost answer, and sets one.
-    QCoro::Task<void> askLatePassword(Employee made);
+    QCoro::Task<void> askLatePassword(Employee made, bool late);
     // Goes to `made`'s page and, with a login, asks to set its password.
-    void openMade(const Employee &made, bool withLogin);
+    void openMade(const Employee &made, bool withLogin, bool late);
     // The same where the page that added `made` is gone: asks over `over`,
     // sets a password and shows it there.
-    static QCoro::Task<void> offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c, Employee made);
+    static QCoro::Task<void> offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c, Employee made,
+                                               bool late);
     QCoro::Task<void> leave();
     // Whether the page may be left: true when nothing is unsaved or the
     // person discards it.
@@ -184,6 +195,12 @@ private:
     bool m_saving = false;
     bool m_checking = false;
     bool m_deleting = false;
+    // The form as the save on its way sent it (or waits to send it). Typed
+    // on since, Save may be pressed again: that save waits for this one.
+    QString m_sentState;
+    // Counts this page's saves: an earlier one that ends while a later one
+    // waits or runs leaves the telling to the later.
+    int m_saveCount = 0;
     // The writes this page's own save or deletion awaits: it says their outcome itself.
     QSet<QString> m_awaited;
     // The writes started before this page was built (or before it showed
@@ -209,6 +226,7 @@ private:
     {
         Employee made;
         bool withLogin = false;
+        bool late = true;
     };
     std::optional<LateMade> m_lateMade;
     bool m_statutory = false;

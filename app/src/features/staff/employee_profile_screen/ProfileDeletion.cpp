@@ -146,7 +146,7 @@ void EmployeeProfileScreen::shownAgain()
     if (std::exchange(m_leaveWhenShown, false))
         go(employeeDirectoryPath());
     else if (std::optional<LateMade> late = std::exchange(m_lateMade, std::nullopt))
-        openMade(late->made, late->withLogin);
+        openMade(late->made, late->withLogin, late->late);
 }
 
 } // namespace vuv::staff

@@ -215,7 +215,9 @@ void EmployeeProfileScreen::showErrors()
 
 QCoro::Task<void> EmployeeProfileScreen::save()
 {
-    if (m_saving || m_checking)
+    // A save on its way: pressed again, Save sends nothing, unless the form
+    // holds more than that save sent (then this one waits for it).
+    if ((m_saving || m_checking) && !mayQueueSave())
         co_return;
     m_errors = m_form.validate();
     showErrors();
@@ -330,11 +332,12 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         write.label = shownLine(body.value(QStringLiteral("name")).toString());
         // A new page built while it runs shows it, and opens what it made.
         write.held = QVariant::fromValue(HeldCreate{m_form, made});
-        write.untold = [place = elsewhere, c, answered, made,
+        write.untold = [place = elsewhere, c, answered, made, ledger = QPointer(WriteLedger::of(this)), key = write.key,
                         withLogin = body.value(QStringLiteral("generatePassword")).toBool(),
                         name = shownLine(body.value(QStringLiteral("name")).toString())](WriteEnd end,
                                                                                          std::exception_ptr error) {
             const QString directory = employeeDirectoryPath();
+            const bool late = !ledger || writeAnswerLate(ledger->lastLoss(key));
             if (end == WriteEnd::answered && *answered) {
                 const Employee &e = (*answered)->employee;
                 tellProfileWriteElsewhere(place, c, {},
@@ -347,21 +350,20 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                 // The login's temporary password went with the lost answer:
                 // opening the new employee leads to setting one to hand over.
                 const Employee m = **made;
-                const QString text = lateAddedText(m.name);
+                const QString text = lateAddedText(m.name, late);
                 const QString opens = directory + QLatin1Char('/') + m.id;
                 if (withLogin && place) {
                     tellProfileWriteElsewhere({}, c, {}, text, opens, false);
-                    tellWhereThePersonIs(place, text, [place, c, m, open = opening(place, opens)] {
+                    tellWhereThePersonIs(place, text, [place, c, m, late, open = opening(place, opens)] {
                         open();
                         if (place)
-                            runDetached(place, offerLatePassword(place, c, m));
+                            runDetached(place, offerLatePassword(place, c, m, late));
                     });
                 } else {
                     tellProfileWriteElsewhere(place, c, {}, text, opens, false);
                 }
             } else if (end == WriteEnd::answered || end == WriteEnd::confirmed) {
-                tellProfileWriteElsewhere(place, c, {}, QStringLiteral("Employee added · the server answered late"),
-                                          directory, false);
+                tellProfileWriteElsewhere(place, c, {}, addedAfterLossText(late), directory, false);
             } else if (end == WriteEnd::unconfirmed) {
                 tellProfileWriteElsewhere(
                     place, c, {}, QStringLiteral("Add ") + name + QStringLiteral(" · ") + writeUnconfirmedText(),
@@ -388,22 +390,24 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                 co_return;
             m_checking = false;
             m_baseline = sentState;
+            // A connection cut is no late answer: the texts say which it was.
+            const bool late = writeAnswerLate(outcome.loss);
             if (!*made) {
                 // Sent from a page that went (this one only waited for it):
                 // the employee it made is in the directory.
                 m_saving = false;
                 refresh();
-                if (!leadsFromHere(this, QStringLiteral("Employee added · the server answered late"), [self] {
+                if (!leadsFromHere(this, addedAfterLossText(late), [self] {
                         if (self)
                             self->go(employeeDirectoryPath());
                     }))
                     co_return;
-                toast(this, QStringLiteral("Employee added · the server answered late"));
+                toast(this, addedAfterLossText(late));
                 auto leaving = leave();
                 co_await std::move(leaving);
                 co_return;
             }
-            auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool());
+            auto opening = openLateCreated(**made, body.value(QStringLiteral("loginEnabled")).toBool(), late);
             co_await std::move(opening);
             co_return;
         }
@@ -454,6 +458,9 @@ QCoro::Task<void> EmployeeProfileScreen::save()
         co_await std::move(leaving);
         co_return;
     }
+    const int count = ++m_saveCount;
+    m_sentState = sentState;
+    refresh();
     CheckedWrite<Employee> write;
     write.key = saveKey();
     write.send = [api, id, body] { return api->updateEmployee(id, body); };
@@ -484,14 +491,33 @@ QCoro::Task<void> EmployeeProfileScreen::save()
                                           staffErrorText(error),
                                       profile, true);
     };
+    // Pressed while an earlier save of the employee runs or is checked, it
+    // is sent after that one's outcome, on its own: never taken as that save.
+    write.queues = true;
+    write.onWaiting = [self] {
+        if (self)
+            self->refresh();
+    };
     const QString key = write.key;
     m_awaited.insert(key);
     auto writing = writeChecked(QPointer<QObject>(this), std::move(write));
     const WriteOutcome<Employee> outcome = co_await std::move(writing);
-    if (self)
+    // A later save of this form waits for this one or runs: it says how the
+    // form was saved, and this one only moves what counts as saved.
+    const bool later = self && count != m_saveCount;
+    if (self && (!later || m_id != id))
         m_awaited.remove(key);
     if (outcome.end == WriteEnd::busy || outcome.end == WriteEnd::gone)
         co_return;
+    if (later && stillHere()) {
+        m_checking = false;
+        if (outcome.done())
+            m_baseline = sentState;
+        else if (writeLeftStateUnknown(outcome.error))
+            readAgain();
+        refresh();
+        co_return;
+    }
     if (!outcome.done()) {
         if (writeLeftStateUnknown(outcome.error))
             readAgain();
@@ -544,7 +570,7 @@ QCoro::Task<std::optional<Employee>> EmployeeProfileScreen::findCreated(std::sha
     co_return std::nullopt;
 }
 
-QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool withLogin)
+QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool withLogin, bool late)
 {
     QPointer<EmployeeProfileScreen> self(this);
     m_saving = false;
@@ -552,17 +578,17 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     const QString madePath = employeeDirectoryPath() + QLatin1Char('/') + made.id;
     // Elsewhere, the person opens the new employee when they choose to, and
     // is then asked about the login's password as here.
-    if (!leadsFromHere(this, lateAddedText(made.name), [self, made, withLogin] {
+    if (!leadsFromHere(this, lateAddedText(made.name, late), [self, made, withLogin, late] {
             if (self)
-                self->openMade(made, withLogin);
+                self->openMade(made, withLogin, late);
         })) {
         // The form was sent and is saved: back in front, the page is the
         // employee made, whether or not the snack's Open was pressed.
-        m_lateMade = LateMade{made, withLogin};
+        m_lateMade = LateMade{made, withLogin, late};
         refresh();
         co_return;
     }
-    toast(this, QStringLiteral("Employee added · the server answered late"));
+    toast(this, addedAfterLossText(late));
     // The new employee's page is built from what the server holds: what was
     // typed here after the save is asked about first.
     if (isDirty()) {
@@ -573,11 +599,11 @@ QCoro::Task<void> EmployeeProfileScreen::openLateCreated(Employee made, bool wit
     go(madePath);
     if (!withLogin || !self)
         co_return;
-    auto asking = askLatePassword(std::move(made));
+    auto asking = askLatePassword(std::move(made), late);
     co_await std::move(asking);
 }
 
-void EmployeeProfileScreen::openMade(const Employee &made, bool withLogin)
+void EmployeeProfileScreen::openMade(const Employee &made, bool withLogin, bool late)
 {
     m_lateMade.reset();
     go(employeeDirectoryPath() + QLatin1Char('/') + made.id);
@@ -586,35 +612,48 @@ void EmployeeProfileScreen::openMade(const Employee &made, bool withLogin)
     // Shown again, the router moves this page to the employee once the
     // branch is in front: the question waits for that.
     QMetaObject::invokeMethod(
-        this, [this, made] { runDetached(this, askLatePassword(made)); }, Qt::QueuedConnection);
+        this, [this, made, late] { runDetached(this, askLatePassword(made, late)); }, Qt::QueuedConnection);
 }
 
-QString EmployeeProfileScreen::lateAddedText(const QString &name)
+QString EmployeeProfileScreen::lateAddedText(const QString &name, bool late)
 {
+    // A connection cut before the answer is no late answer: the addition is
+    // said as an answered one is.
+    if (!late)
+        return QStringLiteral("Employee added · ") + shownLine(name);
     // "late" never stands alone on a snack's second line.
     return QStringLiteral("Employee added · ") + shownLine(name) + QStringLiteral(" · the server answered\u00A0late");
 }
 
+QString EmployeeProfileScreen::addedAfterLossText(bool late)
+{
+    return late ? QStringLiteral("Employee added · the server answered late") : QStringLiteral("Employee added");
+}
+
 namespace {
 
-// The temporary password went with the answer that never came.
-ConfirmDialogOptions latePasswordQuestion(const Employee &made)
+// The temporary password went with the answer that never came: too late,
+// or with a connection cut before it.
+ConfirmDialogOptions latePasswordQuestion(const Employee &made, bool late)
 {
     return {.icon = icons::lock,
             .title = QStringLiteral("Set a temporary password?"),
-            .message = made.name + QStringLiteral(" was saved, but the server answered too late to show the login's "
-                                                  "temporary password. Set a new one to hand over."),
+            .message = made.name + (late ? QStringLiteral(" was saved, but the server answered too late to show the "
+                                                          "login's temporary password. Set a new one to hand over.")
+                                         : QStringLiteral(" was saved, but the connection was cut before the "
+                                                          "login's temporary password came. Set a new one to hand "
+                                                          "over.")),
             .confirmLabel = QStringLiteral("Set password")};
 }
 
 } // namespace
 
-QCoro::Task<void> EmployeeProfileScreen::askLatePassword(Employee made)
+QCoro::Task<void> EmployeeProfileScreen::askLatePassword(Employee made, bool late)
 {
     QPointer<EmployeeProfileScreen> self(this);
     if (m_id != made.id)
         co_return;
-    auto asking = showConfirmDialog(this, latePasswordQuestion(made));
+    auto asking = showConfirmDialog(this, latePasswordQuestion(made, late));
     const bool reset = co_await std::move(asking);
     if (!reset || !self || self->m_id != made.id)
         co_return;
@@ -623,11 +662,11 @@ QCoro::Task<void> EmployeeProfileScreen::askLatePassword(Employee made)
 }
 
 QCoro::Task<void> EmployeeProfileScreen::offerLatePassword(QPointer<QWidget> over, QPointer<ProviderContainer> c,
-                                                           Employee made)
+                                                           Employee made, bool late)
 {
     if (!over)
         co_return;
-    auto asking = showConfirmDialog(over, latePasswordQuestion(made));
+    auto asking = showConfirmDialog(over, latePasswordQuestion(made, late));
     const bool reset = co_await std::move(asking);
     std::shared_ptr<const ApiClient> api = c ? c->read(apiProvider) : nullptr;
     if (!reset || !over || !api)

@@ -58,6 +58,21 @@ QString EmployeeProfileScreen::deleteKey() const
     return QStringLiteral("delete ") + m_id;
 }
 
+bool EmployeeProfileScreen::mayQueueSave() const
+{
+    // An addition is never queued behind another: its employee ID is taken
+    // once.
+    return (m_saving || m_checking) && !m_deleting && !isNew() && m_filled && m_form.state() != m_sentState;
+}
+
+bool EmployeeProfileScreen::saveWaits()
+{
+    if (isNew() || m_deleting || !m_filled)
+        return false;
+    const WriteLedger *ledger = container() ? WriteLedger::of(this) : nullptr;
+    return ledger && ledger->waiting(saveKey());
+}
+
 void EmployeeProfileScreen::followWrites()
 {
     WriteLedger *ledger = m_filled && isAttached() ? WriteLedger::of(this) : nullptr;
@@ -83,6 +98,7 @@ void EmployeeProfileScreen::followWrites()
                     m_followedMade = held.value<HeldCreate>().made;
                 } else if (!deleting) {
                     m_followedSent = held.value<EmployeeForm>().state();
+                    m_sentState = m_followedSent;
                 }
             }
             (deleting ? m_deleting : m_saving) = true;
@@ -98,6 +114,15 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
 {
     WriteLedger *ledger = WriteLedger::of(this);
     const bool deleting = key == deleteKey();
+    if (!deleting && !isNew() && m_awaited.contains(key)) {
+        // This page's own later save waits for it and is sent next: that
+        // one alone says how the form was saved.
+        m_checking = false;
+        const std::optional<WriteEnd> end = ledger ? ledger->lastEnd(key) : std::nullopt;
+        if (end == WriteEnd::answered || end == WriteEnd::confirmed)
+            m_baseline = m_followedSent;
+        return refresh();
+    }
     (deleting ? m_deleting : m_saving) = false;
     m_checking = false;
     const std::optional<WriteEnd> end = ledger ? ledger->lastEnd(key) : std::nullopt;
@@ -134,11 +159,11 @@ void EmployeeProfileScreen::followedEnded(const QString &key)
         // Found made after a lost answer: its page, as the page that sent it
         // would have opened. Answered, the password went over the window.
         if (*end == WriteEnd::confirmed && made && *made) {
-            runDetached(this, openLateCreated(**made, m_form.loginEnabled));
+            runDetached(this, openLateCreated(**made, m_form.loginEnabled, writeAnswerLate(ledger->lastLoss(key))));
             return;
         }
         refresh();
-        const QString added = *end == WriteEnd::confirmed ? QStringLiteral("Employee added · the server answered late")
+        const QString added = *end == WriteEnd::confirmed ? addedAfterLossText(writeAnswerLate(ledger->lastLoss(key)))
                                                           : QStringLiteral("Employee added");
         QPointer<EmployeeProfileScreen> self(this);
         if (!leadsFromHere(this, added, [self] {

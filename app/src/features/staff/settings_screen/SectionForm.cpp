@@ -35,6 +35,32 @@ void SectionForm::changed()
 {
     if (m_card)
         m_card->setDirty(isDirty());
+    showBusy();
+}
+
+void SectionForm::showBusy()
+{
+    // Typed on since it was sent, the section may be saved again: Save
+    // takes the press, and that save waits for this one.
+    if (m_card)
+        m_card->setBusy(m_runs > 0 && valueJson() == m_sending);
+}
+
+QString SectionForm::writeKey() const
+{
+    return QStringLiteral("settings ") + section();
+}
+
+void SectionForm::followWaiting()
+{
+    WriteLedger *ledger = m_followsLedger ? nullptr : WriteLedger::of(this);
+    if (ledger) {
+        m_followsLedger = true;
+        connect(ledger, &WriteLedger::changed, this, [this, ledger](const QString &key) {
+            if (key == writeKey() && m_card)
+                m_card->setWaiting(ledger->waiting(key));
+        });
+    }
 }
 
 QStringList SectionForm::messages() const
@@ -61,7 +87,9 @@ void SectionForm::reload(const AppSettings &settings)
 
 void SectionForm::save()
 {
-    if (m_busy)
+    // Pressed again while its save is on its way, it sends nothing unless
+    // the form holds more than that save sent.
+    if (m_runs > 0 && valueJson() == m_sending)
         return;
     const QStringList found = problems();
     setMessages(found);
@@ -70,18 +98,25 @@ void SectionForm::save()
     std::shared_ptr<const ApiClient> api = m_container ? m_container->read(apiProvider) : nullptr;
     if (!api)
         return;
-    m_busy = true;
-    m_card->setBusy(true);
+    ++m_runs;
+    m_sending = valueJson();
+    showBusy();
+    followWaiting();
     // The container, not the form, carries the save: a save whose form has
     // gone still refreshes what it changed.
-    runDetached(m_container, run(m_container, this, std::move(api), sender(), valueJson(), section()));
+    runDetached(m_container, run(m_container, this, std::move(api), sender(), valueJson(), section(), ++m_count));
 }
 
 QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPointer<SectionForm> form,
-                                   std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section)
+                                   std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section,
+                                   int count)
 {
     CheckedWrite<AppSettings> write;
     write.key = QStringLiteral("settings ") + section;
+    // Pressed while an earlier save of the section runs or is checked, it is
+    // sent after that one's outcome, on its own: never taken as that save.
+    write.held = sent;
+    write.queues = true;
     // A save that was answered refreshes what it changed also when its form
     // has gone meanwhile.
     write.send = [send = std::move(send), api = std::move(api), container]() -> QCoro::Task<AppSettings> {
@@ -115,8 +150,13 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
                                  });
     auto saving = writeChecked(QPointer<QObject>(form.data()), std::move(write));
     const WriteOutcome<AppSettings> saved = co_await std::move(saving);
-    if (!form || saved.end == WriteEnd::gone || saved.end == WriteEnd::busy)
+    if (!form)
         co_return;
+    if (saved.end == WriteEnd::gone || saved.end == WriteEnd::busy) {
+        --form->m_runs;
+        form->showBusy();
+        co_return;
+    }
     if (saved.done())
         form->m_saved = sent;
     // After a conflict, or a loss never confirmed, the server may hold
@@ -127,14 +167,17 @@ QCoro::Task<void> SectionForm::run(QPointer<ProviderContainer> container, QPoint
         container->invalidate(hrDashboardProvider);
     }
     form->finished(saved.done(),
-                   saved.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(saved.error));
+                   saved.end == WriteEnd::unconfirmed ? writeUnconfirmedText() : staffErrorText(saved.error),
+                   count == form->m_count);
 }
 
-void SectionForm::finished(bool saved, const QString &failure)
+void SectionForm::finished(bool saved, const QString &failure, bool latest)
 {
-    m_busy = false;
-    m_card->setBusy(false);
+    --m_runs;
+    showBusy();
     m_card->setChecking(false);
+    if (!latest)
+        return;
     if (!saved)
         setMessages({failure});
     else

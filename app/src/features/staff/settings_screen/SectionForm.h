@@ -42,7 +42,8 @@ public:
     void save();
 
     bool isDirty() const { return valueJson() != loadedJson(); }
-    bool isBusy() const { return m_busy; }
+    // A save of the form is on its way (sent, checked, or waiting for an earlier one).
+    bool isBusy() const { return m_runs > 0; }
     QStringList messages() const;
     FormCard *card() const { return m_card; }
 
@@ -69,8 +70,15 @@ protected:
 
 private:
     static QCoro::Task<void> run(QPointer<ProviderContainer> container, QPointer<SectionForm> form,
-                                 std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section);
-    void finished(bool saved, const QString &failure);
+                                 std::shared_ptr<const ApiClient> api, Send send, QByteArray sent, QString section,
+                                 int count);
+    // `latest`: no later save of the form was pressed meanwhile (that one says how the form was saved).
+    void finished(bool saved, const QString &failure, bool latest);
+    // Save is busy while a save is on its way, unless the form holds more than it sent.
+    void showBusy();
+    // The card says a later save waits while one does.
+    void followWaiting();
+    QString writeKey() const;
     void setMessages(const QStringList &messages);
     QByteArray valueJson() const { return jsonText(valueObject()); }
     QByteArray loadedJson() const { return jsonText(loadedObject()); }
@@ -79,7 +87,11 @@ private:
     FormCard *m_card = nullptr;
     // The card's title, naming the section where an outcome is said away from it.
     QString m_title;
-    bool m_busy = false;
+    // This form's saves on their way, how many were pressed, and what the last one sent.
+    int m_runs = 0;
+    int m_count = 0;
+    QByteArray m_sending;
+    bool m_followsLedger = false;
     // What the last successful save sent, until a reload has taken it in.
     std::optional<QByteArray> m_saved;
 };

@@ -86,18 +86,27 @@ void FormCard::setChecking(bool checking)
     showMark();
 }
 
+void FormCard::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    showMark();
+}
+
 void FormCard::showMark()
 {
-    m_unsaved->setText(m_checking ? writeCheckingText() : QStringLiteral("Unsaved changes"));
-    m_unsaved->setColorRole(m_checking ? &ColorRoles::onSurfaceVariant : &ColorRoles::tertiary);
+    const bool pending = m_waiting || m_checking;
+    m_unsaved->setText(m_waiting    ? writeWaitingText()
+                       : m_checking ? writeCheckingText()
+                                    : QStringLiteral("Unsaved changes"));
+    m_unsaved->setColorRole(pending ? &ColorRoles::onSurfaceVariant : &ColorRoles::tertiary);
     // The longer text may take two lines beside the button in a narrow card.
-    m_unsaved->setWordWrap(m_checking);
-    m_unsaved->setVisible(m_checking || m_dirty);
+    m_unsaved->setWordWrap(pending);
+    m_unsaved->setVisible(pending || m_dirty);
 }
 
 bool FormCard::showsUnsaved() const
 {
-    return !m_checking && !m_unsaved->isHidden();
+    return !m_checking && !m_waiting && !m_unsaved->isHidden();
 }
 
 void FormCard::setMessages(const QStringList &messages)

@@ -44,6 +44,10 @@ public:
     // "Unsaved changes" otherwise.
     void setChecking(bool checking);
     bool isChecking() const { return m_checking; }
+    // A later save of the section waits for the one on its way: the card
+    // says so where it says "Unsaved changes" otherwise.
+    void setWaiting(bool waiting);
+    bool isWaiting() const { return m_waiting; }
     void setMessages(const QStringList &messages);
     QStringList messages() const { return m_messages; }
     bool showsUnsaved() const;
@@ -54,6 +58,7 @@ private:
 
     bool m_dirty = false;
     bool m_checking = false;
+    bool m_waiting = false;
     QStringList m_messages;
     QWidget *m_messageBox;
     QVBoxLayout *m_messageList;

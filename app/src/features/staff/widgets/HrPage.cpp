@@ -81,6 +81,9 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
       m_search(new HrSearchField), m_bell(new HrBell)
 {
     followTheme(this);
+    // The page holds the focus itself while none of its controls has it (its
+    // keys reach it only so): a reader then names it by its title.
+    setAccessibleName(m_options.title);
     // The header band follows a change of the desktop's text size.
     connect(&theme(), &Theme::changed, this, [this] { relayout(); });
     m_back->setMirroredInRtl(true);
@@ -137,6 +140,7 @@ void HrPage::setTitle(const QString &title)
 {
     m_options.title = title;
     m_title->setText(title);
+    setAccessibleName(title);
 }
 
 void HrPage::setSubtitle(const QString &subtitle)
