@@ -66,16 +66,16 @@ inline QAbstractButton *buttonLabelled(QWidget *root, const QString &label)
 // The texts the pages mean to cut with an ellipsis when they have no room:
 // one line each, held by
 //  - a staff page's header (its title and its subtitle),
-//  - an employee page's frame (its title),
 //  - a row of the report inbox (name, department) and the report's header (name),
 //  - a staff table's frozen column (a person's name) and a list of people
 //    (name, code and designation), which paint their rows themselves.
+// An employee page cuts none: whatever its frame holds wraps or fits.
 inline bool elidesOnThePage(const QWidget *w, const QWidget *top)
 {
-    static const QSet<QString> holders{
-        QStringLiteral("vuv::staff::HrPage"),      QStringLiteral("vuv::PageFrame"),
-        QStringLiteral("vuv::staff::ReportRow"),   QStringLiteral("vuv::staff::DetailHeader"),
-        QStringLiteral("vuv::staff::FrozenTable"), QStringLiteral("vuv::staff::PeopleListView")};
+    static const QSet<QString> holders{QStringLiteral("vuv::staff::HrPage"), QStringLiteral("vuv::staff::ReportRow"),
+                                       QStringLiteral("vuv::staff::DetailHeader"),
+                                       QStringLiteral("vuv::staff::FrozenTable"),
+                                       QStringLiteral("vuv::staff::PeopleListView")};
     return marksElision(w, top) || holders.contains(holderOf(w));
 }
 

@@ -2,6 +2,7 @@
 // and then, switched while the pages live, in the dark one, with the long
 // texts real people and real months bring.
 
+#include "../app/biometric/BiometricDoubles.h"
 #include "../app/employee/EmployeeApp.h"
 #include "DesktopText.h"
 #include "ManualAnimationDriver.h"
@@ -10,6 +11,7 @@
 #include "features/employee/garden_art/Revov.h"
 #include "features/employee/garden_art/SpeechBubble.h"
 #include "features/employee/report_editor/DprEditorScreen.h"
+#include "features/employee/reports/ReplyBar.h"
 #include "features/employee/today/GardenCard.h"
 #include "features/shell/NavBars.h"
 #include "platform/async/RunDetached.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -54,16 +57,16 @@ std::vector<KnownFault> largerTextFaults(qreal)
 }
 
 // The employee server's answers with the long texts real data has: a long
-// name, a long designation, September and December slips, five-digit overtime,
-// a holiday with a long name.
+// name, a long designation, November, September and December slips with half
+// days, five-digit overtime, a holiday with a long name.
 void scriptLongTexts(TestServer &server)
 {
     using namespace fixtures;
     scriptEmployeeJune(server, u"Rath Yatra and Sant Kabir Jayanti (Ashadhi Bij)"_s);
-    const Account venkatesh = employeeAccount(u"e1"_s, u"Venkatesh Ramakrishnan"_s);
+    const Account venkatesh = employeeAccount(u"e1"_s, u"Venkatesh Venkatasubramanian"_s);
     server.on("GET", "/api/me", jsonReply(200, accountAnswer(venkatesh, false)));
     QJsonObject person = fixtures::employee();
-    person["name"] = "Venkatesh Ramakrishnan";
+    person["name"] = "Venkatesh Venkatasubramanian";
     person["designation"] = "Senior field service engineer";
     person["department"] = "Field operations";
     person["joiningDate"] = "2023-09-04";
@@ -72,16 +75,19 @@ void scriptLongTexts(TestServer &server)
                                            {"company", obj(R"({"name":"Vozivida Works and Services"})")},
                                            {"validUntil", "2026-03-31"},
                                            {"el", elBalance()}}));
-    server.on(
-        "GET", "/api/me/payslips",
-        Reply::json(200, QJsonObject{{"payslips", QJsonArray{summaryOf(u"2025-05"_s, 12345678, 30, 31, 12345).toJson(),
-                                                             summaryOf(u"2024-12"_s, 9876543).toJson(),
-                                                             summaryOf(u"2024-09"_s, 8765432).toJson()}},
-                                     {"fy", 2025},
-                                     {"fyNetPaise", 30987653}}));
+    // The latest slip a long month with half a day unpaid, finalised in the
+    // month after it.
+    PayslipSummary november = summaryOf(u"2024-11"_s, 12345678, 28.5, 30, 12345);
+    november.finalisedAt = u"2024-12-02T10:00:00Z"_s;
+    server.on("GET", "/api/me/payslips",
+              Reply::json(200, QJsonObject{{"payslips", QJsonArray{november.toJson(),
+                                                                   summaryOf(u"2024-09"_s, 9876543, 28.5, 30).toJson(),
+                                                                   summaryOf(u"2023-12"_s, 8765432).toJson()}},
+                                           {"fy", 2024},
+                                           {"fyNetPaise", 30987653}}));
     Payslip may = samplePayslip();
     may.yearMonth = u"2025-05"_s;
-    may.employee.name = u"Venkatesh Ramakrishnan"_s;
+    may.employee.name = u"Venkatesh Venkatasubramanian"_s;
     may.employee.designation = u"Senior field service engineer"_s;
     may.line.employeeName = may.employee.name;
     may.line.otMinutes = 12345;
@@ -107,6 +113,8 @@ private slots:
     void everyPageFitsEverySize();
     void everyPageAtLargerText_data();
     void everyPageAtLargerText();
+    void replyBoxAtLargerText_data();
+    void replyBoxAtLargerText();
     void todayWithoutAttendanceFits();
     void todaysMainActionShowsAboveTheBar_data();
     void todaysMainActionShowsAboveTheBar();
@@ -167,19 +175,23 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
 void tst_LayoutEmployee::everyPageAtLargerText_data()
 {
     QTest::addColumn<qreal>("scale");
+    QTest::newRow("1.0") << 1.0;
     QTest::newRow("1.25") << 1.25;
     QTest::newRow("1.5") << 1.5;
 }
 
-// The desktop's text at 1.25 and 1.5, changed while the program runs: every
-// page shows every word it shows at 1.0, at a phone's width and a desktop's,
-// in both themes.
+// The desktop's text at 1.25 and 1.5 (and at 1.0 to hold them to), changed
+// while the program runs: every page shows every word whole, first laid out
+// at a phone's width and then widened to a desktop's and narrowed again, in
+// both themes. The machine has a fingerprint reader, so Me offers the unlock
+// with it.
 void tst_LayoutEmployee::everyPageAtLargerText()
 {
     QFETCH(qreal, scale);
     Sweep sweep(u"employee-layout-text-"_s + QString::number(scale), largerTextFaults(scale));
     ManualAnimationDriver driver;
-    EmployeeApp app;
+    ScriptedBiometric reader;
+    EmployeeApp app({biometricAuthProvider.overrideWithValue(&reader)});
     scriptLongTexts(app.h.server);
     QVERIFY(app.start(1280, 820));
     const DesktopText largerText(scale);
@@ -191,9 +203,9 @@ void tst_LayoutEmployee::everyPageAtLargerText()
             driver.advance(1000);
         }
         for (const QString &location : kEmployeePages) {
-            app.resize(1280, 820);
+            app.resize(360, 820);
             QVERIFY2(app.open(location), qPrintable(location));
-            for (const int width : {360, 1280}) {
+            for (const int width : {360, 390, 768, 1280, 1920, 360}) {
                 app.resize(width, 820);
                 driver.advance(1000);
                 QCoreApplication::processEvents();
@@ -204,6 +216,88 @@ void tst_LayoutEmployee::everyPageAtLargerText()
     mode.set(ThemeMode::light);
     app.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+void tst_LayoutEmployee::replyBoxAtLargerText_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    for (const int width : {360, 1280})
+        for (const qreal scale : {1.25, 1.5})
+            QTest::addRow("%d at %g", width, scale) << width << scale;
+}
+
+// A reply typed under a filed report, then the desktop's text made larger
+// while it shows: every line of the box shows whole in it, the tails of g,
+// j, p, q and y too; sent, the box is one line again, and the screen shows
+// what the page paints, nothing of the old lines left under the new one.
+void tst_LayoutEmployee::replyBoxAtLargerText()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(width, 820));
+    QVERIFY(app.open(u"/reports/2025-06-06"_s));
+    employee::ReplyBar *bar = nullptr;
+    for (int round = 0; round < 20 && !bar; ++round) {
+        app.settle();
+        for (employee::ReplyBar *shown : app.window.findChildren<employee::ReplyBar *>())
+            if (shown->isVisibleTo(&app.window))
+                bar = shown;
+    }
+    QVERIFY(bar);
+    employee::ReplyEdit *edit = bar->edit();
+    edit->setFocus();
+    QTest::keyClicks(edit,
+                     u"Going ahead, typing quietly and happily, yes; plenty of tails: gjpqy gjpqy gjpqy, and more"_s);
+    app.settle();
+    const auto settle = [&] {
+        app.settle();
+        driver.advance(1000);
+        QCoreApplication::processEvents();
+    };
+    const auto linesShowWhole = [&](const QString &when) {
+        // Where the box shows its lines: its viewport, inside the box.
+        const QRect shown = edit->viewport()->geometry() & edit->contentsRect();
+        const QFontMetricsF metrics(edit->font());
+        QTextCursor line(edit->document());
+        do {
+            const QRect at = edit->cursorRect(line).translated(edit->viewport()->pos());
+            const qreal inkBottom = at.top() + metrics.ascent() + metrics.descent();
+            QVERIFY2(at.top() >= shown.top() && inkBottom <= shown.bottom() + 1,
+                     qPrintable(u"%1: a line from %2 to %3 in a box showing %4 to %5 (%6 px high)"_s.arg(when)
+                                    .arg(at.top())
+                                    .arg(inkBottom)
+                                    .arg(shown.top())
+                                    .arg(shown.bottom() + 1)
+                                    .arg(edit->height())));
+        } while (line.movePosition(QTextCursor::Down));
+    };
+    linesShowWhole(u"typed"_s);
+    {
+        const DesktopText largerText(scale);
+        settle();
+        linesShowWhole(u"at the larger text"_s);
+        if (QTest::currentTestFailed())
+            return;
+        const int typed = edit->height();
+        bar->clear(); // what a sent reply leaves
+        settle();
+        linesShowWhole(u"sent"_s);
+        QVERIFY2(edit->height() < typed, qPrintable(u"%1 px high after a send"_s.arg(edit->height())));
+        const QRect box(bar->mapTo(&app.window, QPoint(0, 0)), bar->size());
+        const QImage onScreen = app.window.screen()
+                                    ->grabWindow(app.window.winId())
+                                    .toImage()
+                                    .copy(box)
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = app.window.grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), painted.size());
+        QVERIFY2(onScreen == painted, "the screen shows what the bar no longer paints");
+    }
+    settle();
 }
 
 // Today on a day HR has not marked yet: the attendance tile holds a longer

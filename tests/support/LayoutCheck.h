@@ -9,7 +9,7 @@
 //  - a widget reaching past the window's left or right edge,
 //  - a text cut inside a word or a number, cut with an ellipsis where the
 //    page does not mean it to be, or a wrapped text shown in fewer lines than
-//    it takes,
+//    it takes, or a label painted past the pill it stands in,
 //  - a text (of a label or of a button) reading under 4.5:1 on what is behind
 //    it (3:1 for large text),
 //  - the texts of like items side by side (a bar's destinations, tabs)
@@ -493,6 +493,27 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
     return cut;
 }
 
+// The labels of a status picker's options painted past the pill they stand
+// in (a label on two lines reaching into a capsule's round ends).
+inline QStringList pastTheirPills(QWidget &window, QWidget *root, const GrabbedWindow &grab)
+{
+    QStringList out;
+    for (const PaintedText &t : grab.texts) {
+        const auto *selector = qobject_cast<const StatusSelector *>(t.widget);
+        if (!selector || !selector->isVisibleTo(&window) || (selector != root && !root->isAncestorOf(selector)))
+            continue;
+        for (int i = 0; i < selector->count(); ++i)
+            if (selector->segmentRect(i).contains(t.inked.center()) && !selector->segmentShape(i).contains(t.inked))
+                out << QStringLiteral("%1 paints \"%2\" past its pill (%3, %4 %5×%6)")
+                           .arg(widgetName(selector), t.shown)
+                           .arg(t.inked.x())
+                           .arg(t.inked.y())
+                           .arg(t.inked.width())
+                           .arg(t.inked.height());
+    }
+    return out;
+}
+
 // Whether a label painted in `ink` on a fill `fill` (see-through or not) of
 // `button` reads well enough; "<button> <ink> on <ground>: <ratio>" when not.
 // A button without a fill of its own (text or outlined) is read against what
@@ -593,7 +614,7 @@ inline QStringList layoutFaults(QWidget &window, QWidget *root = nullptr, const 
            largerThanTheirParent(window, root) + cutWhereNotMeant(window, root, rules) +
            contrastFaults(window, root, grab.picture, covering) +
            paintedTextFaults(window, root, grab, rules.mayElide, covering) + crowdedTexts(window, root, grab) +
-           unreportedTextsUnder(*root) + underFootBars(window, root);
+           pastTheirPills(window, root, grab) + unreportedTextsUnder(*root) + underFootBars(window, root);
 }
 
 // Where a pop-up menu (a window of its own) reaches past either side of the

@@ -23,6 +23,9 @@ constexpr qreal kStatusSelectorIconSize = 16;
 constexpr qreal kStatusSelectorIconGap = 6;
 constexpr qreal kTextSize = 12.5;
 constexpr qreal kFadeWidth = 14; // a label too long for its option fades out over this much
+// The corner of an option whose label takes two lines: a capsule's round
+// ends would cut into the lines' ends.
+constexpr qreal kStatusWrappedRadius = 12;
 
 int statusSelectorIndexOf(TaskStatus status)
 {
@@ -195,13 +198,35 @@ QSize StatusSelector::minimumSizeHint() const
     return {int(3 * 56 + 4 * kStatusSelectorPadding), kHeight};
 }
 
+qreal StatusSelector::trackRadius() const
+{
+    // The 999 px corner of a pill, as Qt needs it, while the labels take one line.
+    return height() > kHeight ? kStatusWrappedRadius + kStatusSelectorPadding : height() / 2.0;
+}
+
+QRectF StatusSelector::segmentPill(int index, qreal *corner) const
+{
+    const QRectF box = segmentRect(index);
+    *corner = height() > kHeight ? kStatusWrappedRadius : box.height() / 2;
+    return box.adjusted(0.75, 0.75, -0.75, -0.75);
+}
+
+QPainterPath StatusSelector::segmentShape(int index) const
+{
+    qreal r = 0;
+    const QRectF pill = segmentPill(index, &r);
+    QPainterPath shape;
+    shape.addRoundedRect(pill, r, r);
+    return shape;
+}
+
 void StatusSelector::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const auto &c = theme().colors();
     const auto &vuv = theme().vuv();
-    const qreal full = height() / 2.0; // the 999 px corner of a pill, as Qt needs it
+    const qreal full = trackRadius();
 
     p.setPen(Qt::NoPen);
     p.setBrush(c.surfaceContainerHigh);
@@ -212,11 +237,12 @@ void StatusSelector::paintEvent(QPaintEvent *)
         const StateColors &colors = vuv.status(status);
         const qreal a = chosenAmount(i);
         const QRectF box = segmentRect(i);
-        const qreal r = box.height() / 2;
         if (a > 0) {
             p.setBrush(withAlpha(colors.fill, colors.fill.alphaF() * a));
             p.setPen(QPen(withAlpha(colors.strong, colors.strong.alphaF() * a), 1.5));
-            p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), r, r);
+            qreal r = 0;
+            const QRectF pill = segmentPill(i, &r);
+            p.drawRoundedRect(pill, r, r);
         }
         const bool chosenLook = a >= 0.5;
         const QColor ink = mix(c.onSurfaceVariant, colors.fg, a);

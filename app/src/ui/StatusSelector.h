@@ -4,6 +4,8 @@
 #include "theme/Typography.h"
 #include "ui/VuvSegmented.h"
 
+#include <QPainterPath>
+
 #include <functional>
 
 namespace vuv {
@@ -37,6 +39,10 @@ public:
     // Whether option `index` shows its text whole at the current width
     // (without its icon when the option is too narrow for both).
     bool textFits(int index) const;
+    // The outline of option `index`'s chosen pill as it is painted: a
+    // capsule, or rounded less where its label takes two lines, so the
+    // lines stay inside it.
+    QPainterPath segmentShape(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -52,6 +58,10 @@ private:
     // Whether `text` in `style` shows whole within `room`, on the lines it may take.
     bool showsWhole(const QString &text, const TextStyle &style, qreal room) const;
     static TextStyle wrappedStyle(const QString &text, const TextStyle &style, qreal room);
+    // The corner of the track.
+    qreal trackRadius() const;
+    // The box of option `index`'s chosen pill, and its corner.
+    QRectF segmentPill(int index, qreal *corner) const;
 
     TaskStatus m_value = TaskStatus::inProgress;
     ChangeHandler m_onChanged;

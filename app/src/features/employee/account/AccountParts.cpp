@@ -1,6 +1,7 @@
 #include "features/employee/account/AccountParts.h"
 
 #include "theme/Theme.h"
+#include "ui/VuvAvatar.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
@@ -8,9 +9,91 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace vuv::employee {
+
+namespace {
+constexpr int kProfileAvatarGap = 14;
+} // namespace
+
+ProfileHeader::ProfileHeader(VuvAvatar *avatar, const QList<VuvLabel *> &lines, QWidget *parent)
+    : QWidget(parent), m_avatar(avatar), m_lines(lines)
+{
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addStretch(1);
+    for (VuvLabel *line : m_lines) {
+        line->setParent(this);
+        line->setWordWrap(true);
+        column->addWidget(line);
+        m_styles << line->textStyle();
+    }
+    column->addStretch(1);
+    avatar->setParent(this);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(kProfileAvatarGap);
+    m_row->addWidget(avatar, 0, Qt::AlignVCenter);
+    m_row->addLayout(column, 1);
+    connect(&theme(), &Theme::changed, this, &ProfileHeader::fit);
+}
+
+namespace {
+
+qreal widestWord(const QString &text, const TextStyle &style)
+{
+    qreal widest = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, TextBlock::measure(word, style, 1e6, false).width());
+    return widest;
+}
+
+} // namespace
+
+int ProfileHeader::longestWord() const
+{
+    qreal longest = 0;
+    for (int i = 0; i < m_lines.size(); ++i)
+        longest = std::max(longest, widestWord(m_lines[i]->text(), m_styles[i]));
+    return int(std::ceil(longest));
+}
+
+bool ProfileHeader::avatarAbove() const
+{
+    return m_row->direction() == QBoxLayout::TopToBottom;
+}
+
+void ProfileHeader::fit()
+{
+    if (width() <= 0)
+        return;
+    const int beside = m_avatar->width() + kProfileAvatarGap;
+    const bool above = beside + longestWord() > width();
+    if (above != avatarAbove()) {
+        m_row->setDirection(above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_row->setAlignment(m_avatar, above ? Qt::AlignLeft : Qt::AlignVCenter);
+    }
+    // A word wider than the page even so (a long name at a larger text) is
+    // set a little smaller, until it is whole.
+    const qreal room = above ? width() : width() - beside;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        TextStyle style = m_styles[i];
+        for (int step = 0; step < 12 && widestWord(m_lines[i]->text(), style) > room; ++step)
+            style.size *= 0.97;
+        if (style.size != m_lines[i]->textStyle().size)
+            m_lines[i]->setTextStyle(style);
+    }
+}
+
+void ProfileHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
 
 namespace {
 

@@ -176,6 +176,9 @@ SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing,
     m_label = new VuvLabel(label, vuvText(14.5, {.weight = colorRole ? 700 : 600}), this);
     if (colorRole)
         m_label->setColorRole(colorRole);
+    // On a phone at a larger desktop text the label takes a second line
+    // beside its control rather than push the row past the page.
+    m_label->setWordWrap(true);
     setAccessibleName(label);
     setMinimumHeight(52);
     auto *column = new QVBoxLayout(this);
@@ -195,6 +198,10 @@ SettingsRow::SettingsRow(char32_t icon, const QString &label, QWidget *trailing,
         if (trailing->accessibleName().isEmpty())
             trailing->setAccessibleName(label);
         keepLabelWhole();
+        connect(&theme(), &Theme::changed, this, [this] {
+            keepLabelWhole();
+            placeTrailing();
+        });
     }
 }
 
@@ -243,11 +250,17 @@ void SettingsRow::placeTrailing()
     }
 }
 
-// Beside a control the label keeps its whole width; the control gives way.
+// Beside a control the label keeps its longest word whole; its other words
+// go to the next line.
 void SettingsRow::keepLabelWhole()
 {
-    if (m_trailing)
-        m_label->setMinimumWidth(m_label->sizeHint().width());
+    if (!m_trailing)
+        return;
+    qreal longest = 0;
+    for (const QString &word : m_label->text().split(u' ', Qt::SkipEmptyParts))
+        longest = std::max(longest, TextBlock::measure(word, m_label->textStyle(), 1e6, false).width());
+    m_label->setMinimumWidth(int(std::ceil(longest)));
+    updateGeometry();
 }
 
 void SettingsRow::setLabel(const QString &label)

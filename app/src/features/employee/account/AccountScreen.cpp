@@ -53,31 +53,18 @@ AccountScreen::AccountScreen(ProviderContainer *container, QWidget *parent) : Sc
     m_title = new PageTitle(QStringLiteral("Me"));
     column->addWidget(m_title);
 
-    auto *profile = new QWidget;
-    m_avatar = new VuvAvatar({}, 68, profile);
+    m_avatar = new VuvAvatar({}, 68);
     m_avatar->setSquare(true);
     // Its colours are the theme's, taken again when the theme changes here.
     connect(&theme(), &Theme::changed, m_avatar,
             [this] { m_avatar->setColors(VuvThemeX::vuv().status(TaskStatus::completed)); });
-    m_name = new HeadingLabel({}, vuvText(22, {.weight = 800}), profile);
-    m_second = new VuvLabel({}, vuvText(13), profile);
+    m_name = new HeadingLabel({}, vuvText(22, {.weight = 800}));
+    m_second = new VuvLabel({}, vuvText(13));
     m_second->setColorRole(&ColorRoles::onSurfaceVariant);
-    m_third = new VuvLabel({}, vuvText(12.5), profile);
+    m_third = new VuvLabel({}, vuvText(12.5));
     m_third->setColorRole(&ColorRoles::onSurfaceVariant);
-    auto *lines = new QVBoxLayout;
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    lines->addStretch(1);
-    lines->addWidget(m_name);
-    lines->addWidget(m_second);
-    lines->addWidget(m_third);
-    lines->addStretch(1);
-    auto *profileRow = new QHBoxLayout(profile);
-    profileRow->setContentsMargins(0, 0, 0, 0);
-    profileRow->setSpacing(14);
-    profileRow->addWidget(m_avatar, 0, Qt::AlignVCenter);
-    profileRow->addLayout(lines, 1);
-    column->addWidget(profile);
+    m_profileHeader = new ProfileHeader(m_avatar, {m_name, m_second, m_third});
+    column->addWidget(m_profileHeader);
 
     m_stats = new GameStats;
     m_stats->hide();
@@ -206,6 +193,7 @@ void AccountScreen::refresh()
     const QString third = profileThirdLine(*account, profile);
     m_third->setText(third);
     m_third->setVisible(!third.isEmpty());
+    m_profileHeader->fit();
 
     if (m_garden) {
         m_garden->setVisible(employee);

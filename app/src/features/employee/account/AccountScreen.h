@@ -24,6 +24,7 @@ class GardenSettings;
 class HeadingLabel;
 class PageTitle;
 class PrivacyNote;
+class ProfileHeader;
 class SettingsRow;
 class VuvSwitch;
 
@@ -76,6 +77,7 @@ private:
     QWidget *m_column;
     PageFrame *m_frame;
     PageTitle *m_title;
+    ProfileHeader *m_profileHeader;
     VuvAvatar *m_avatar;
     HeadingLabel *m_name;
     VuvLabel *m_second;

@@ -25,11 +25,15 @@ public:
     QString amountText() const;
     QString footline() const;
     // The foot line as drawn at the card's width: one line, or the paid days
-    // over the overtime when both do not fit beside "View slip".
+    // over the overtime when both do not fit beside "View slip". Each wraps
+    // between its words where even that is too wide.
     QStringList footLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // As tall as its texts need at `width`, never lower than the designed card.
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -40,10 +44,25 @@ private:
     // The glow under the card (light theme only), painted beyond the widget's
     // edges by its outset: clipped to the widget it ended in hard lines.
     void updateGlow();
+    void followLines();
     static TextStyle footStyle();
-    qreal footRoom() const;
+    QStringList footLinesAt(qreal width) const;
+
+    // Where each part goes on a card `width` wide.
+    struct Arrangement
+    {
+        qreal cardHeight;
+        QRectF headline;
+        QRectF finalised;
+        QRectF amount;
+        QRectF pill;
+        QRectF foot;
+        bool wraps; // the texts wrap: a larger desktop text on a narrow card
+    };
+    Arrangement arrange(qreal width) const;
 
     PayslipSummary m_slip;
+    bool m_placed = false;
 };
 
 } // namespace vuv::employee

@@ -11,6 +11,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vuv::employee {
 
 namespace {
@@ -23,8 +26,14 @@ SlipRow::SlipRow(const PayslipSummary &slip, QWidget *parent) : Pressable(parent
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(&theme(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(&theme(), &Theme::changed, this, [this] {
+        // The desktop's text size may have changed with it: so may the height.
+        followLines();
+        update();
+    });
     setSlip(slip);
 }
 
@@ -33,12 +42,111 @@ void SlipRow::setSlip(const PayslipSummary &slip)
     m_slip = slip;
     setAccessibleName(monthTitle(slip.yearMonth) + QStringLiteral(", ") + paidText(slip) + QStringLiteral(", ") +
                       formatInr(slip.netPaise));
+    followLines();
     update();
 }
 
+// The size hint keeps the designed height: a layout asks it before the row
+// has its width.
 QSize SlipRow::sizeHint() const
 {
     return {320, kSlipRowHeight};
+}
+
+int SlipRow::heightForWidth(int width) const
+{
+    return arrange(width).height;
+}
+
+void SlipRow::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    m_placed = true;
+    followLines();
+}
+
+// Not every holder between the row and its scroll area asks for heights for
+// widths (an entrance, the page's frame pass size hints on): the lines its
+// texts take at the width it was given become its least height, which every
+// holder honours.
+void SlipRow::followLines()
+{
+    if (!m_placed)
+        return;
+    const int wanted = heightForWidth(width());
+    if (minimumHeight() != wanted)
+        setMinimumHeight(wanted);
+}
+
+namespace {
+
+TextStyle slipTitleStyle()
+{
+    return vuvText(14.5, {.weight = 700});
+}
+
+TextStyle slipSubStyle()
+{
+    return vuvText(12);
+}
+
+TextStyle slipNetStyle()
+{
+    return vuvText(15, {.weight = 800, .tabularFigures = true});
+}
+
+qreal slipLineWidth(const QString &text, const TextStyle &style)
+{
+    return TextBlock::measure(text, style, 1e6, false).width();
+}
+
+qreal slipWidestWord(const QString &text, const TextStyle &style)
+{
+    qreal widest = 0;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, slipLineWidth(word, style));
+    return widest;
+}
+
+} // namespace
+
+// 14 [44×44 tile] 12 [title / paid days] ... [net] 4 [chevron] 10
+// Where the title or the paid days do not fit on their line beside the net
+// pay (a larger desktop text in a narrow row) they wrap; where a word of
+// theirs would not fit there either, the net pay goes under them.
+SlipRow::Arrangement SlipRow::arrange(int width) const
+{
+    const QString title = monthTitle(m_slip.yearMonth);
+    const QString sub = paidText(m_slip);
+    const qreal left = 14 + 44 + 12;
+    const qreal chevronLeft = width - 10 - 20;
+    const qreal netWidth = slipLineWidth(formatInr(m_slip.netPaise), slipNetStyle());
+    const qreal beside = std::max<qreal>(0, chevronLeft - 4 - netWidth - 10 - left);
+    const TextStyle t = slipTitleStyle();
+    const TextStyle u = slipSubStyle();
+    Arrangement a{};
+    if (slipLineWidth(title, t) <= beside && slipLineWidth(sub, u) <= beside) {
+        const qreal top = (kSlipRowHeight - t.lineHeight() - 2 - u.lineHeight()) / 2;
+        a.height = kSlipRowHeight;
+        a.title = QRectF(left, top, beside, t.lineHeight());
+        a.sub = QRectF(left, top + t.lineHeight() + 2, beside, u.lineHeight());
+        a.net = QRectF(chevronLeft - 4 - netWidth, 0, netWidth, kSlipRowHeight);
+        return a;
+    }
+    a.wraps = true;
+    const bool under = std::max(slipWidestWord(title, t), slipWidestWord(sub, u)) > beside;
+    const qreal room = under ? std::max<qreal>(1, chevronLeft - 10 - left) : std::max<qreal>(1, beside);
+    const qreal titleHeight = TextBlock::measure(title, t, room, true).height();
+    const qreal subHeight = TextBlock::measure(sub, u, room, true).height();
+    const qreal netHeight = under ? slipNetStyle().lineHeight() + 2 : 0;
+    const qreal textHeight = titleHeight + 2 + subHeight + netHeight;
+    a.height = std::max(kSlipRowHeight, int(std::ceil(textHeight + 2 * 12)));
+    const qreal top = (a.height - textHeight) / 2;
+    a.title = QRectF(left, top, room, titleHeight);
+    a.sub = QRectF(left, top + titleHeight + 2, room, subHeight);
+    a.net = under ? QRectF(left, a.sub.bottom() + 2, netWidth, netHeight - 2)
+                  : QRectF(chevronLeft - 4 - netWidth, 0, netWidth, a.height);
+    return a;
 }
 
 QSize SlipRow::minimumSizeHint() const
@@ -87,23 +195,13 @@ void SlipRow::paintEvent(QPaintEvent *)
     VuvIcon::paint(p, chevron, kSlipRowChevronRight, 20, c.outline);
     p.restore();
 
-    const TextStyle netStyle = vuvText(15, {.weight = 800, .tabularFigures = true});
+    const Arrangement a = arrange(width());
     const QString net = formatInr(m_slip.netPaise);
-    const qreal netWidth = TextBlock::measure(net, netStyle, 1e6, false).width();
-    const QRectF netBox(chevron.left() - 4 - netWidth, 0, netWidth, height());
-    TextBlock::paint(p, netBox, net, netStyle, c.onSurface, false, Qt::AlignRight | Qt::AlignVCenter);
-
-    const qreal left = tile.right() + 12;
-    const qreal textWidth = qMax<qreal>(0, netBox.left() - 10 - left);
-    const TextStyle title = vuvText(14.5, {.weight = 700});
-    const TextStyle sub = vuvText(12);
-    const qreal titleHeight = title.lineHeight();
-    const qreal subHeight = sub.lineHeight();
-    const qreal top = (height() - titleHeight - 2 - subHeight) / 2;
-    TextBlock::paint(p, QRectF(left, top, textWidth, titleHeight), monthTitle(m_slip.yearMonth), title, c.onSurface,
-                     false, Qt::AlignLeft | Qt::AlignVCenter);
-    TextBlock::paint(p, QRectF(left, top + titleHeight + 2, textWidth, subHeight), paidText(m_slip), sub,
-                     c.onSurfaceVariant, false, Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, a.net, net, slipNetStyle(), c.onSurface, false,
+                     (a.net.left() < a.title.right() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    const Qt::Alignment lines = a.wraps ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+    TextBlock::paint(p, a.title, monthTitle(m_slip.yearMonth), slipTitleStyle(), c.onSurface, a.wraps, lines);
+    TextBlock::paint(p, a.sub, paidText(m_slip), slipSubStyle(), c.onSurfaceVariant, a.wraps, lines);
 }
 
 } // namespace vuv::employee

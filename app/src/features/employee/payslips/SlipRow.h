@@ -17,13 +17,30 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // As tall as its texts need at `width`, never lower than the designed row.
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void interactionUpdated() override;
 
 private:
+    void followLines();
+    // Where the texts go in a row `width` wide.
+    struct Arrangement
+    {
+        int height;
+        QRectF title;
+        QRectF sub;
+        QRectF net;
+        bool wraps; // a larger desktop text in a narrow row
+    };
+    Arrangement arrange(int width) const;
+
     PayslipSummary m_slip;
+    bool m_placed = false;
 };
 
 } // namespace vuv::employee

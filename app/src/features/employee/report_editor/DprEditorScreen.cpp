@@ -193,7 +193,11 @@ DprEditorScreen::DprEditorScreen(const QString &dayKey, ProviderContainer *conta
     column->addWidget(m_shake);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(new VuvLabel(QStringLiteral("What did you work on?"), vuvText(17, {.weight = 800})), 1);
+    // Beside the count on a phone at a larger desktop text the question goes
+    // on to a second line rather than lose its end.
+    auto *question = new VuvLabel(QStringLiteral("What did you work on?"), vuvText(17, {.weight = 800}));
+    question->setWordWrap(true);
+    heading->addWidget(question, 1);
     m_taskCount = new VuvLabel({}, vuvText(13, {.weight = 700, .tabularFigures = true}));
     m_taskCount->setColorRole(&ColorRoles::onSurfaceVariant);
     heading->addWidget(m_taskCount);
