@@ -16,18 +16,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <csignal>
 
 using namespace vuv;
@@ -89,12 +95,14 @@ public:
             write(
                 backend,
                 "#!/bin/sh\n"
-                "# keep:<folder> keeps each job's document there as job-<id>; with\n"
+                "# keep:<folder> keeps each job's document there as job-<id>, its copies\n"
+                "# and options as args-<id>; with\n"
                 "# <folder>/gone there, it fails once as for a device that is gone.\n"
                 "[ $# -eq 0 ] && { echo 'direct keep \"Unknown\" \"Keep\"'; exit 0; }\n"
                 "dir=${DEVICE_URI#keep:}\n"
                 "[ -e \"$dir/gone\" ] && { rm -f \"$dir/gone\"; echo 'ERROR: The printer configuration is incorrect or "
                 "the printer no longer exists.' >&2; exit 4; }\n"
+                "printf '%s\\n%s\\n' \"$4\" \"$5\" > \"$dir/args-$1\"\n"
                 "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
                 "mv \"$dir/job-$1.part\" \"$dir/job-$1\"\n");
             // Run as the server's own user only when no one else may change it.
@@ -162,6 +170,12 @@ public:
                 ids << line.section(u' ', 0, 0).mid(kQueue.size() + 1);
         return ids;
     }
+    // The copies and the options the queue's backend was given for a job.
+    QStringList jobArgs(const QString &job) const
+    {
+        QFile file(QDir(jobsFolder()).filePath(u"args-"_qs + job));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n') : QStringList();
+    }
     // The documents the queue's backend has kept.
     QStringList keptFiles() const { return QDir(jobsFolder()).entryList({u"job-*"_qs}, QDir::Files, QDir::Name); }
 
@@ -183,6 +197,127 @@ private:
     QHash<QString, QString> m_tools;
     QString m_unavailable;
     QProcess m_daemon;
+};
+
+// Stands between the print library and the test's print server on a port of
+// its own: it passes every exchange on until a request of the kind it holds
+// comes (any at all, or a job's), and from then on answers nothing on that
+// connection, as a server that hangs. It runs on a thread of its own: the
+// toolkit asks the server from the window's thread, and must be answered
+// while that thread waits. A connection held for ten seconds is let go, so
+// that a window held by it fails its row rather than hanging the test.
+class HangingServer
+{
+public:
+    enum class Hold { everything, jobs };
+
+    HangingServer(const QString &socket, Hold hold) : m_socket(socket), m_hold(hold)
+    {
+        m_thread.start();
+        m_listener = new QTcpServer;
+        m_listener->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            m_listener,
+            [this] {
+                QObject::connect(m_listener, &QTcpServer::newConnection, m_listener, [this] { accept(); });
+                if (m_listener->listen(QHostAddress::LocalHost))
+                    m_port = m_listener->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~HangingServer()
+    {
+        close();
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    int port() const { return m_port; }
+    // Requests held so far.
+    int held() const { return m_held; }
+    // Ends every connection, the held ones too.
+    void close()
+    {
+        if (!m_listener)
+            return;
+        QMetaObject::invokeMethod(
+            m_listener, [this] { delete m_listener; }, Qt::BlockingQueuedConnection);
+        m_listener = nullptr;
+    }
+
+private:
+    // Whether what the client sent so far holds a request to hold, from
+    // `from` on; `from` moves past the requests seen whole.
+    bool holds(const QByteArray &sent, qsizetype &from) const
+    {
+        if (m_hold == Hold::everything)
+            return !sent.isEmpty();
+        for (qsizetype end; (end = sent.indexOf("\r\n\r\n", from)) >= 0;) {
+            qsizetype body = end + 4;
+            // A body sent in chunks starts with its first chunk's size.
+            static const QRegularExpression chunk(QStringLiteral("^[0-9A-Fa-f]+\r\n"));
+            const QRegularExpressionMatch size = chunk.match(QString::fromLatin1(sent.mid(body, 12)));
+            if (size.hasMatch())
+                body += size.capturedLength();
+            if (sent.size() < body + 4)
+                return false; // the operation is still to come
+            from = body;
+            // An IPP request's operation follows its version: Print-Job,
+            // Create-Job, Send-Document.
+            const int operation = (uchar(sent.at(body + 2)) << 8) | uchar(sent.at(body + 3));
+            if (operation == 0x0002 || operation == 0x0005 || operation == 0x0006)
+                return true;
+        }
+        return false;
+    }
+
+    void accept()
+    {
+        while (QTcpSocket *client = m_listener->nextPendingConnection()) {
+            client->setParent(m_listener);
+            QLocalSocket *server = nullptr;
+            if (m_hold != Hold::everything) {
+                server = new QLocalSocket(client);
+                server->connectToServer(m_socket);
+            }
+            auto sent = std::make_shared<QByteArray>();
+            auto scanned = std::make_shared<qsizetype>(0);
+            auto holding = std::make_shared<bool>(false);
+            QObject::connect(client, &QTcpSocket::readyRead, client, [=, this] {
+                const QByteArray bytes = client->readAll();
+                if (*holding)
+                    return;
+                sent->append(bytes);
+                if (holds(*sent, *scanned)) {
+                    *holding = true;
+                    ++m_held;
+                    QTimer::singleShot(10000, client, [client] { client->abort(); });
+                    return;
+                }
+                if (server)
+                    server->write(bytes);
+            });
+            if (!server)
+                continue;
+            QObject::connect(server, &QLocalSocket::readyRead, client, [=] {
+                const QByteArray bytes = server->readAll();
+                if (!*holding)
+                    client->write(bytes);
+            });
+            QObject::connect(server, &QLocalSocket::disconnected, client, [=] {
+                if (!*holding)
+                    client->disconnectFromHost();
+            });
+            QObject::connect(client, &QTcpSocket::disconnected, client, [client] { client->deleteLater(); });
+        }
+    }
+
+    QString m_socket;
+    Hold m_hold;
+    QThread m_thread;
+    QTcpServer *m_listener = nullptr;
+    std::atomic<int> m_port = 0;
+    std::atomic<int> m_held = 0;
 };
 
 // One page with a line of text that the document read back must hold.
@@ -376,21 +511,70 @@ private slots:
         QVERIFY(pdf.text().contains(kLine));
     }
 
+    // What the person chose in the dialog beyond the queue reaches the server
+    // with the job: the copies, and the pages to print.
+    void dialogChoicesReachTheServer()
+    {
+        TestPrintServer &server = *m_server;
+        const QStringList jobsBefore = server.jobs(true);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        LinuxPrinting printing;
+        printing.setParentWindow(&window);
+        PrintAnswer outcome;
+        printAnswering(
+            printing, u"Card"_qs, paintPage,
+            [&](QPrintDialog *dialog) {
+                dialog->printer()->setPrinterName(kQueue);
+                dialog->printer()->setOutputFileName(QString());
+                // As the dialog's controls leave them on the printer.
+                dialog->printer()->setCopyCount(2);
+                dialog->printer()->setPrintRange(QPrinter::PageRange);
+                dialog->printer()->setPageRanges(QPageRanges::fromString(u"1"_qs));
+                dialog->done(QDialog::Accepted);
+            },
+            outcome);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QVERIFY(outcome.sent);
+        QStringList added = server.jobs(true);
+        for (const QString &id : jobsBefore)
+            added.removeAll(id);
+        QCOMPARE(added.size(), 1);
+        const QString job = added.constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(server.keptFiles().contains(u"job-"_qs + job), 30000);
+        const QStringList args = server.jobArgs(job);
+        QCOMPARE(args.value(0), u"2"_qs);
+        QVERIFY2(args.value(1).split(u' ').contains(u"page-ranges=1"_qs), qPrintable(args.value(1)));
+    }
+
     // A print server that takes the connection and never answers (an office
-    // server that hangs, a local one stuck): the window goes on turning while
-    // it is asked, no dialog of the toolkit's is built, and the person is told
-    // once the program's limit has passed.
+    // server that hangs, a local one stuck), from the first question or only
+    // once the job comes after it answered the dialog's questions: the window
+    // goes on turning while it is asked, and the person is told once the
+    // program's limit has passed; nothing is printed.
+    void silentPrintServerNeverHoldsTheWindow_data()
+    {
+        QTest::addColumn<bool>("answersTheDialog");
+        QTest::newRow("silent from the first question") << false;
+        QTest::newRow("answers the dialog, never the job") << true;
+    }
+
     void silentPrintServerNeverHoldsTheWindow()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QFETCH(bool, answersTheDialog);
+        HangingServer silent(m_server->socket(),
+                             answersTheDialog ? HangingServer::Hold::jobs : HangingServer::Hold::everything);
+        QVERIFY(silent.port() > 0);
         // The window's thread asks that server from now on, as the toolkit's
         // printing on it would.
-        const QByteArray address = "127.0.0.1:" + QByteArray::number(silent.serverPort());
+        const QByteArray address = "127.0.0.1:" + QByteArray::number(silent.port());
         cupsSetServer(address.constData());
         const auto restore = qScopeGuard([] { cupsSetServer(nullptr); });
         FakeClock clock;
         ScopedClock useClock(clock);
+        const QStringList jobsBefore = m_server->jobs(true);
 
         QWidget window;
         window.resize(900, 700);
@@ -412,18 +596,26 @@ private slots:
         // Asking returns to the window at once, far within the print
         // library's own wait of a minute.
         QVERIFY2(held.elapsed() < 2000, qPrintable(QString::number(held.elapsed())));
-        QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 20000);
-        std::unique_ptr<QTcpSocket> asked(silent.nextPendingConnection());
-        QTRY_VERIFY_WITH_TIMEOUT(asked->bytesAvailable() > 0, 20000);
+        if (answersTheDialog) {
+            QTRY_VERIFY_WITH_TIMEOUT(test::openPrintDialog(), 20000);
+            QPrintDialog *dialog = test::openPrintDialog();
+            dialog->printer()->setPrinterName(kQueue);
+            dialog->printer()->setOutputFileName(QString());
+            held.restart();
+            dialog->done(QDialog::Accepted);
+            QVERIFY2(held.elapsed() < 2000, qPrintable(QString::number(held.elapsed())));
+        }
+        // The server has the question (or the job) and holds it.
+        QTRY_VERIFY_WITH_TIMEOUT(silent.held() > 0, 20000);
 
-        // While the server holds the question, a timer of the window's fires
-        // on time.
+        // While the server holds it, a timer of the window's fires on time.
         QElapsedTimer waited;
         waited.start();
         qint64 firedAfter = -1;
         QTimer::singleShot(50, &window, [&] { firedAfter = waited.elapsed(); });
         QTRY_VERIFY_WITH_TIMEOUT(firedAfter >= 0, 20000);
         QVERIFY2(firedAfter < 2000, qPrintable(QString::number(firedAfter)));
+        QVERIFY(!outcome->done);
         QVERIFY(!test::openPrintDialog());
 
         // Told as the program's limit passes, not after the print library's
@@ -433,6 +625,9 @@ private slots:
         QCOMPARE(outcome->error, u"The print server isn't answering"_qs);
         QVERIFY(!outcome->sent);
         QVERIFY(!test::openPrintDialog());
+        // Nothing of it reached the queue, and nothing will come out later.
+        silent.close();
+        QCOMPARE(m_server->jobs(true), jobsBefore);
     }
 };
 

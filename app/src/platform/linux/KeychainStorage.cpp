@@ -1,6 +1,7 @@
 #include "platform/linux/KeychainStorage.h"
 
 #include "Errors.h"
+#include "platform/async/OffThread.h"
 #include "platform/linux/NoKeyring.h"
 
 #include <QCoroDBusPendingCall>
@@ -50,23 +51,23 @@ KeychainStorage::KeychainStorage(QString service, std::chrono::milliseconds limi
     : SecureStorage(parent), m_service(std::move(service)), m_notePath(std::move(notePath)), m_limit(limit)
 {}
 
-bool KeychainStorage::nothingWritten() const
+bool KeychainStorage::nothingWritten(const QString &notePath)
 {
-    return !m_notePath.isEmpty() && !QFileInfo::exists(m_notePath);
+    return !notePath.isEmpty() && !QFileInfo::exists(notePath);
 }
 
-void KeychainStorage::noteWriting()
+void KeychainStorage::noteWriting(const QString &notePath)
 {
-    if (!nothingWritten())
+    if (!nothingWritten(notePath))
         return;
     // The note goes down before the entry: a write whose note was lost could
     // never be read back.
-    const QString dir = QFileInfo(m_notePath).absolutePath();
-    QFile note(m_notePath);
+    const QString dir = QFileInfo(notePath).absolutePath();
+    QFile note(notePath);
     if (!QDir().mkpath(dir) || !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
         !note.open(QIODevice::WriteOnly)) {
         // The entry is still written; it is only read again once the note can be kept.
-        qWarning().noquote() << QStringLiteral("VUV: cannot keep the keyring note ") + m_notePath;
+        qWarning().noquote() << QStringLiteral("VUV: cannot keep the keyring note ") + notePath;
     }
 }
 
@@ -122,7 +123,9 @@ QCoro::Task<bool> KeychainStorage::heldLocked(QString key)
 
 QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
 {
-    if (nothingWritten())
+    // A data folder on a busy disk or a network share holds whoever asks it.
+    auto looking = offThread([path = m_notePath] { return nothingWritten(path); });
+    if (co_await std::move(looking))
         co_return std::nullopt;
     if (m_neverAsk) {
         // Asked for its secret, the keyring would first try to unlock every
@@ -153,7 +156,8 @@ QCoro::Task<std::optional<QString>> KeychainStorage::read(QString key)
 
 QCoro::Task<void> KeychainStorage::write(QString key, QString value)
 {
-    noteWriting();
+    auto noting = offThread([path = m_notePath] { noteWriting(path); });
+    co_await std::move(noting);
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);

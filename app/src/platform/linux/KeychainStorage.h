@@ -64,8 +64,10 @@ private:
     // The entries under the key, unlocked and locked, as the Secret Service's
     // search finds them: it neither unlocks nor asks anybody.
     QCoro::Task<Held> held(QString key);
-    bool nothingWritten() const;
-    void noteWriting();
+    // The note beside the program's data that an entry was ever written;
+    // both touch the disk, so they run on a thread of their own.
+    static bool nothingWritten(const QString &notePath);
+    static void noteWriting(const QString &notePath);
 
     QString m_service;
     QString m_notePath;

@@ -6,19 +6,96 @@
 #include "platform/linux/PrintServer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoroSignal>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 namespace vuv {
+
+namespace {
+
+// The document as the printer's page would hold it, edge to edge (the dialog
+// may have chosen a paper with margins; the document lays out its own page).
+QByteArray layOutPdf(const QPrinter &printer, const PaintDocument &paint)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        writer.setResolution(printer.resolution());
+        const QPageLayout page = printer.pageLayout();
+        writer.setPageLayout(QPageLayout(page.pageSize(), page.orientation(), QMarginsF(0, 0, 0, 0)));
+        paint(writer);
+    }
+    return buffer.data();
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+// What the dialog chose for the job beyond the document itself, as the
+// toolkit's own printing hands it to the print server.
+QList<QPair<QByteArray, QByteArray>> printJobOptions(QPrinter &printer)
+{
+    QList<QPair<QByteArray, QByteArray>> options;
+    const auto add = [&options](QByteArray name, QByteArray value) { options.append({name, value}); };
+    add("media", printer.pageLayout().pageSize().key().toUtf8());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        add("copies", QByteArray::number(copies));
+        add("multiple-document-handling",
+            printer.collateCopies() ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        add("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+    case QPrinter::DuplexLongSide:
+        add("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        add("sides", "two-sided-short-edge");
+        break;
+    }
+    // The rest the dialog set (the pages to print, pages per sheet, the
+    // queue's own settings) it keeps with the printer as name, value, name,
+    // value…, under the toolkit's key for them.
+    constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList more = printer.printEngine()->property(kCupsOptions).toStringList();
+    bool ranged = false;
+    for (qsizetype i = 0; i + 1 < more.size(); i += 2) {
+        ranged = ranged || more.at(i) == QLatin1String("page-ranges");
+        add(more.at(i).toUtf8(), more.at(i + 1).toUtf8());
+    }
+    // The document is laid out whole: the server picks the pages.
+    if (!ranged && printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty())
+        add("page-ranges", printer.pageRanges().toString().toUtf8());
+    return options;
+}
+
+} // namespace
 
 LinuxPrinting::LinuxPrinting(QObject *parent) : Printing(parent) {}
 
@@ -81,28 +158,49 @@ QCoro::Task<std::optional<PrintedTo>> LinuxPrinting::print(QString jobName, Pain
             throw StateError(notAcceptingText(queue));
     }
 
-    // The dialog may have chosen a paper with margins; the document lays out
-    // its own page, edge to edge.
-    printer->setFullPage(true);
-    paint(*printer);
-    if (printer->printerState() == QPrinter::Error)
-        throw StateError(QStringLiteral("The printer did not take the document."));
-    if (toFile)
-        co_return PrintedTo{PrintedTo::Kind::file, QFileInfo(printer->outputFileName()).absoluteFilePath()};
-    // The document went to the server as the painting ended, on this thread;
-    // what the server answered is kept there, and a refusal (the queue set to
-    // refuse jobs meanwhile, the queue gone) is a failure, not "Sent".
-    if (const std::optional<QString> refused = refusalOfLastPrint(queue))
-        throw StateError(*refused);
+    // The document is laid out here, into memory (fast, and nothing of it
+    // waits on anything outside); the file or the print server gets it from a
+    // thread of its own, so that neither a busy disk nor a server that takes
+    // the job slowly, or never, holds the window.
+    const QByteArray pdf = layOutPdf(*printer, paint);
+    if (toFile) {
+        const QString path = QFileInfo(printer->outputFileName()).absoluteFilePath();
+        auto writing = offThread([path, pdf] { return writeWholeFile(path, pdf); });
+        if (!co_await std::move(writing))
+            throw StateError(QStringLiteral("The printer did not take the document."));
+        co_return PrintedTo{PrintedTo::Kind::file, path, false, false, QString()};
+    }
+    if (!server) {
+        // Without the print library of its own the program cannot send the
+        // job from elsewhere: the toolkit sends it as the painting ends.
+        printer->setFullPage(true);
+        paint(*printer);
+        if (printer->printerState() == QPrinter::Error)
+            throw StateError(QStringLiteral("The printer did not take the document."));
+        co_return PrintedTo{PrintedTo::Kind::printer, queue, false, false, QString()};
+    }
+    // Set once the person was told the server does not answer: a job it takes
+    // after all is then cancelled there, not printed unasked.
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    auto sending =
+        offThreadWithin(kPrintServerLimitMs,
+                        [address = *server, job = PrintJob{queue, printer->docName(), pdf, printJobOptions(*printer)},
+                         abandoned] { return sendJob(address, job, *abandoned); });
+    const std::optional<std::optional<QString>> sent = co_await std::move(sending);
+    if (!sent) {
+        abandoned->store(true);
+        throw PrintServerSilent();
+    }
+    // A refusal (the queue set to refuse jobs meanwhile, the queue gone) is a
+    // failure, not "Sent".
+    if (*sent)
+        throw StateError(**sent);
     // A paused or stopped queue holds the job: taken, but nothing comes out
     // yet. The job is the server's by now, so a server silent at this point
     // leaves only that unsaid.
-    std::optional<QueueState> after;
-    if (server) {
-        auto asking =
-            offThreadWithin(kPrintServerLimitMs, [address = *server, queue] { return askQueueState(address, queue); });
-        after = (co_await std::move(asking)).value_or(std::nullopt);
-    }
+    auto asking =
+        offThreadWithin(kPrintServerLimitMs, [address = *server, queue] { return askQueueState(address, queue); });
+    const std::optional<QueueState> after = (co_await std::move(asking)).value_or(std::nullopt);
     // Stopped for a reason the server gives is told as stopped, with it.
     const bool stopped = after && after->paused && !after->message.isEmpty();
     co_return PrintedTo{PrintedTo::Kind::printer, queue, after && after->paused && !stopped, stopped,

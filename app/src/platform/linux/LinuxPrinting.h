@@ -9,8 +9,9 @@
 namespace vuv {
 
 // The system print dialog: QPrintDialog opened window-modal (never exec())
-// and awaited. When it is accepted the document paints itself onto the
-// printer at full page, in its own page size; cancelled, nothing is printed.
+// and awaited. When it is accepted the document is laid out at full page, in
+// its own page size, as a PDF that a thread of its own writes to the file or
+// hands to the print server; cancelled, nothing is printed.
 // A queue's job is "sent" only when the print server took it: a queue that
 // refuses jobs, or a job the server refused, is a failure in words, and a
 // paused or stopped queue's job is said to wait. The print server is asked

@@ -39,6 +39,14 @@ struct Cups
     decltype(&ippGetString) getString = nullptr;
     decltype(&ippGetCount) getCount = nullptr;
     decltype(&ippDelete) deleteIpp = nullptr;
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsEncodeOptions2) encodeOptions = nullptr;
+    decltype(&cupsUser) user = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob = nullptr;
 };
 
 // None when the library cannot be loaded (then nothing was printed through it
@@ -69,6 +77,14 @@ const Cups *cups()
             library.bind(c.getString, "ippGetString");
             library.bind(c.getCount, "ippGetCount");
             library.bind(c.deleteIpp, "ippDelete");
+            library.bind(c.addOption, "cupsAddOption");
+            library.bind(c.freeOptions, "cupsFreeOptions");
+            library.bind(c.encodeOptions, "cupsEncodeOptions2");
+            library.bind(c.user, "cupsUser");
+            library.bind(c.startDocument, "cupsStartDocument");
+            library.bind(c.writeRequestData, "cupsWriteRequestData");
+            library.bind(c.finishDocument, "cupsFinishDocument");
+            library.bind(c.cancelJob, "cupsCancelJob2");
         } catch (const StateError &) {
             return std::nullopt;
         }
@@ -166,26 +182,77 @@ std::optional<QueueState> askQueueState(const PrintServerAddress &address, const
     return state;
 }
 
-std::optional<QString> refusalOfLastPrint(const QString &queue)
+std::optional<QString> sendJob(const PrintServerAddress &address, const PrintJob &job,
+                               const std::atomic<bool> &abandoned)
 {
+    const QString unanswered = QStringLiteral("The print server did not answer, so nothing was printed");
+    // An instance is the client's own set of options for a queue; the job
+    // goes to the queue.
+    const QByteArray name = job.queue.section(u'/', 0, 0).toUtf8();
     const Cups *c = cups();
-    if (!c)
-        return std::nullopt;
+    if (name.isEmpty() || !c)
+        return unanswered;
+    http_t *http = connectTo(*c, address);
+    if (!http)
+        return unanswered;
+    int count = 0;
+    cups_option_t *options = nullptr;
+    for (const auto &[option, value] : job.options)
+        count = c->addOption(option.constData(), value.constData(), count, &options);
+    const QByteArray title = job.title.toUtf8();
+    // A queue that refuses jobs answers the job's creation with an error and
+    // keeps nothing; one that takes it holds the job until its document came
+    // whole.
+    // Asked of the queue itself, as the queue's state is (the print library's
+    // own creation looks the queue up first and may be pointed elsewhere).
+    const QByteArray uri = "ipp://localhost/printers/" + QUrl::toPercentEncoding(QString::fromUtf8(name));
+    ipp_t *request = c->newRequest(IPP_OP_CREATE_JOB);
+    c->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    c->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c->user());
+    c->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    c->encodeOptions(request, count, options, IPP_TAG_OPERATION);
+    c->encodeOptions(request, count, options, IPP_TAG_JOB);
+    c->freeOptions(count, options);
+    const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(QString::fromUtf8(name));
+    int id = 0;
+    if (ipp_t *answer = c->doRequest(http, request, resource.constData())) {
+        if (ipp_attribute_t *a = c->findAttribute(answer, "job-id", IPP_TAG_INTEGER);
+            a && c->lastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
+            id = c->getInteger(a, 0);
+        c->deleteIpp(answer);
+    }
+    bool sent = false;
+    if (id > 0 &&
+        c->startDocument(http, name.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE) {
+        sent = true;
+        constexpr qsizetype kPiece = 64 * 1024;
+        for (qsizetype at = 0; sent && at < job.pdf.size(); at += kPiece)
+            sent = c->writeRequestData(http, job.pdf.constData() + at, size_t(qMin(kPiece, job.pdf.size() - at))) ==
+                   HTTP_STATUS_CONTINUE;
+        // Ends the request even when a piece failed, so that its answer says why.
+        sent = c->finishDocument(http, name.constData()) < IPP_STATUS_REDIRECTION_OTHER_SITE && sent;
+    }
     const ipp_status_t status = c->lastError();
-    if (status < IPP_STATUS_REDIRECTION_OTHER_SITE)
+    const QString reason = QString::fromUtf8(c->lastErrorString()).trimmed();
+    // Half a job, or one the person was told was not printed, is not left to
+    // come out later.
+    if (id > 0 && (!sent || abandoned))
+        c->cancelJob(http, name.constData(), id, 0);
+    c->close(http);
+    if (sent)
         return std::nullopt;
     switch (status) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return notAcceptingText(queue);
+        return notAcceptingText(job.queue);
     case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("The printer ") + queue + QStringLiteral(" is no longer there");
+        return QStringLiteral("The printer ") + job.queue + QStringLiteral(" is no longer there");
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-        return QStringLiteral("The print server did not answer, so nothing was printed");
+    case IPP_STATUS_ERROR_INTERNAL:
+        return unanswered;
     default:
         break;
     }
-    const QString reason = QString::fromUtf8(c->lastErrorString()).trimmed();
-    return QStringLiteral("The printer ") + queue + QStringLiteral(" did not take the job") +
+    return QStringLiteral("The printer ") + job.queue + QStringLiteral(" did not take the job") +
            (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
 }
 

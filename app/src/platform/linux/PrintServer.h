@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 namespace vuv {
@@ -59,10 +62,23 @@ PrintServerAnswer askDestinations(const PrintServerAddress &address);
 // window's thread.
 std::optional<QueueState> askQueueState(const PrintServerAddress &address, const QString &queue);
 
-// Why the print server did not take the document last sent to it from the
-// calling thread, in words that name `queue`; none when it took it. Reads
-// what the print library kept of that exchange, without asking again.
-std::optional<QString> refusalOfLastPrint(const QString &queue);
+// A document for one of the server's queues: the PDF as laid out, and the
+// job options the dialog chose ("copies", "sides", "page-ranges", …).
+struct PrintJob
+{
+    QString queue;
+    QString title;
+    QByteArray pdf;
+    QList<QPair<QByteArray, QByteArray>> options;
+};
+
+// Sends `job` to the server at `address`: none when the server took it, else
+// why not, in words that name the queue ("The printer PDF is not accepting
+// jobs"). Once `abandoned` is set (the person was told the server does not
+// answer), a job the server takes after all is cancelled there rather than
+// printed unasked. Waits for the server: never called on the window's thread.
+std::optional<QString> sendJob(const PrintServerAddress &address, const PrintJob &job,
+                               const std::atomic<bool> &abandoned);
 
 // "The printer <queue> is not accepting jobs".
 QString notAcceptingText(const QString &queue);

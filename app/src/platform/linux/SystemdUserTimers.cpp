@@ -1,5 +1,7 @@
 #include "platform/linux/SystemdUserTimers.h"
 
+#include "platform/async/OffThread.h"
+
 #include <QCoroProcess>
 #include <QDir>
 #include <QFile>
@@ -189,35 +191,51 @@ QCoro::Task<bool> SystemdUserTimers::systemctl(QStringList arguments)
 
 QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> wanted)
 {
+    // The unit files are read, removed and written from a thread of their
+    // own (a home folder on a busy disk or a network share holds whoever
+    // touches it), one step at a time, in the order the manager needs them.
+    const SystemdUserTimers files = *this;
     // The old timers stop and leave timers.target first, while their files
     // still say what they were.
-    QStringList old;
-    for (const int id : std::as_const(ids)) {
-        if (QFile::exists(path(id, ".timer")))
-            old << unitName(id) + QLatin1String(".timer");
-    }
+    auto looking = offThread([files, ids] {
+        QStringList old;
+        for (const int id : ids) {
+            if (QFile::exists(files.path(id, ".timer")))
+                old << unitName(id) + QLatin1String(".timer");
+        }
+        return old;
+    });
+    const QStringList old = co_await std::move(looking);
     bool removed = !old.isEmpty();
     if (!old.isEmpty()) {
         auto disabled = systemctl(QStringList{QStringLiteral("disable"), QStringLiteral("--now")} + old);
         co_await std::move(disabled);
     }
-    for (const int id : std::as_const(ids)) {
-        removed = QFile::exists(path(id, ".service")) || removed;
-        removeFiles(id);
-    }
+    auto removing = offThread([files, ids] {
+        bool any = false;
+        for (const int id : ids) {
+            any = QFile::exists(files.path(id, ".service")) || any;
+            files.removeFiles(id);
+        }
+        return any;
+    });
+    removed = co_await std::move(removing) || removed;
     // A start that finds nothing to remove and nothing to write (signed out,
     // reminders off) leaves the manager alone.
     if (!removed && wanted.isEmpty())
         co_return true;
 
     QStringList timers;
-    bool written = wanted.isEmpty() || QDir().mkpath(m_unitFolder);
-    for (auto it = wanted.cbegin(); written && it != wanted.cend(); ++it) {
-        written = writeFile(path(it.key(), ".service"), serviceUnit(it.key(), m_program, *it)) &&
-                  writeFile(path(it.key(), ".timer"), timerUnit(it.key(), it->at));
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
         timers << unitName(it.key()) + QLatin1String(".timer");
-    }
-    bool ok = written;
+    auto writing = offThread([files, wanted] {
+        bool written = wanted.isEmpty() || QDir().mkpath(files.m_unitFolder);
+        for (auto it = wanted.cbegin(); written && it != wanted.cend(); ++it)
+            written = writeFile(files.path(it.key(), ".service"), serviceUnit(it.key(), files.m_program, *it)) &&
+                      writeFile(files.path(it.key(), ".timer"), timerUnit(it.key(), it->at));
+        return written;
+    });
+    bool ok = co_await std::move(writing);
     if (ok) {
         auto reloaded = systemctl({QStringLiteral("daemon-reload")});
         ok = co_await std::move(reloaded);
@@ -229,8 +247,11 @@ QCoro::Task<bool> SystemdUserTimers::apply(QList<int> ids, QMap<int, Reminder> w
     if (!ok && !timers.isEmpty()) {
         auto disabled = systemctl(QStringList{QStringLiteral("disable")} + timers);
         co_await std::move(disabled);
-        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
-            removeFiles(it.key());
+        auto cleaning = offThread([files, wanted] {
+            for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+                files.removeFiles(it.key());
+        });
+        co_await std::move(cleaning);
     }
     co_return ok;
 }
@@ -250,7 +271,8 @@ QList<int> SystemdUserTimers::unitIds() const
 
 QCoro::Task<bool> SystemdUserTimers::removeAll()
 {
-    auto removed = apply(unitIds(), {});
+    auto listing = offThread([files = *this] { return files.unitIds(); });
+    auto removed = apply(co_await std::move(listing), {});
     co_return co_await std::move(removed);
 }
 
@@ -316,14 +338,17 @@ QCoro::Task<bool> SystemdUserTimers::removeOwnedBy(QString owner)
 {
     // Another employee's reminders may have been written while this one's
     // timer elapsed; what names nobody was never checked against anyone.
-    QList<int> ids;
-    for (const int id : unitIds()) {
-        QFile service(path(id, ".service"));
-        if (!owner.isEmpty() && service.open(QIODevice::ReadOnly) &&
-            ownerOf(QString::fromUtf8(service.readAll())) == owner)
-            ids << id;
-    }
-    auto removed = apply(ids, {});
+    auto reading = offThread([files = *this, owner] {
+        QList<int> ids;
+        for (const int id : files.unitIds()) {
+            QFile service(files.path(id, ".service"));
+            if (!owner.isEmpty() && service.open(QIODevice::ReadOnly) &&
+                ownerOf(QString::fromUtf8(service.readAll())) == owner)
+                ids << id;
+        }
+        return ids;
+    });
+    auto removed = apply(co_await std::move(reading), {});
     co_return co_await std::move(removed);
 }
 

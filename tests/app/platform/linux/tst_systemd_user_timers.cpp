@@ -4,10 +4,20 @@
 #include "FakeSystemctl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vuv;
 using namespace Qt::StringLiterals;
@@ -56,6 +66,7 @@ private slots:
     void removesOnlyTheAccountsOwn();
     void managerThatDoesNotAnswer_data();
     void managerThatDoesNotAnswer();
+    void slowUnitFolderNeverHoldsTheWindow();
 };
 
 void tst_SystemdUserTimers::calendarLines_data()
@@ -254,6 +265,78 @@ void tst_SystemdUserTimers::managerThatDoesNotAnswer()
     QVERIFY(!vuv::test::await(timers.apply({7000, 7001}, {{7000, reminder(monday)}, {7001, reminder(monday)}})));
     // Nothing of the batch is left behind to fire later.
     QVERIFY(systemctl.unitFiles().isEmpty());
+}
+
+// A unit folder whose files keep the reader waiting (a home folder on a busy
+// disk or a network share): the unit that says whose a reminder is is a pipe
+// here, which answers a read only once something writes into it. Meanwhile
+// the window's thread goes on; what was read decides what goes.
+void tst_SystemdUserTimers::slowUnitFolderNeverHoldsTheWindow()
+{
+    FakeSystemctl systemctl;
+    SystemdUserTimers timers(u"/usr/bin/vozivida"_s, systemctl.units(), systemctl.program());
+    const QDateTime monday(QDate(2026, 3, 9), QTime(18, 30));
+    const QString asha = u"e1@http://hr.local"_s;
+    QVERIFY(vuv::test::await(
+        timers.apply({7000, 7001}, {{7000, reminder(monday, u"b"_s, asha)}, {7001, reminder(monday, u"b"_s, asha)}})));
+    const QString slow = systemctl.units() + u"/vozivida-reminder-7001.service"_s;
+    const QString text = systemctl.unitText(u"vozivida-reminder-7001.service"_s);
+    QVERIFY(QFile::remove(slow));
+    QCOMPARE(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+
+    // Should the read wait on the window's thread after all, the pipe is let
+    // go after a while so that the row fails rather than hangs.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool answered = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, std::chrono::seconds(10), [&] { return answered; })) {
+            const int fd = ::open(QFile::encodeName(slow).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const auto joined = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            answered = true;
+        }
+        wake.notify_all();
+        watchdog.join();
+    });
+
+    auto done = std::make_shared<std::optional<bool>>();
+    auto run = [](SystemdUserTimers &t, QString owner, std::shared_ptr<std::optional<bool>> d) -> QCoro::Task<void> {
+        auto removed = t.removeOwnedBy(owner);
+        d->emplace(co_await std::move(removed));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    auto task = run(timers, asha, done);
+    qint64 firedAfter = -1;
+    QObject context;
+    QTimer::singleShot(50, &context, [&] { firedAfter = waited.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(firedAfter >= 0, 20000);
+    QVERIFY2(firedAfter < 2000, qPrintable(QString::number(firedAfter)));
+    QVERIFY(!done->has_value());
+
+    // The disk answers: the pipe gives the unit's text.
+    {
+        std::lock_guard lock(mutex);
+        answered = true;
+    }
+    wake.notify_all();
+    const int fd = ::open(QFile::encodeName(slow).constData(), O_WRONLY);
+    QVERIFY(fd >= 0);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    QTRY_VERIFY_WITH_TIMEOUT(done->has_value(), 20000);
+    QVERIFY(**done);
+    QVERIFY(systemctl.unitFiles().isEmpty());
+    QCOMPARE(systemctl.calls().filter(u"disable --now"_s),
+             QStringList{u"--user disable --now vozivida-reminder-7000.timer vozivida-reminder-7001.timer"_s});
 }
 
 QTEST_GUILESS_MAIN(tst_SystemdUserTimers)

@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -346,21 +347,30 @@ private slots:
         h.open();
         QTRY_VERIFY(h.overlay() && h.overlay()->printButton()->isVisible());
         QStringList painted;
+        qreal lineInked = 0;
+        qreal lineHeight = 0;
         {
             test::PaintedTextLog log;
             const QImage shot = h.overlay()->page()->grab().toImage();
             QVERIFY(!shot.isNull());
-            for (const PaintedText &t : log.texts())
+            for (const PaintedText &t : log.texts()) {
                 painted << t.shown;
+                if (t.shown == line) {
+                    lineInked = t.inked.height();
+                    lineHeight = QFontMetricsF(t.font).height();
+                }
+            }
         }
         QVERIFY2(painted.contains(line), qPrintable(painted.join(u" | "_qs)));
+        // On one line in its column, as on the printed slip.
+        QVERIFY2(lineInked > 0 && lineInked < 1.5 * lineHeight,
+                 qPrintable(u"%1 of %2"_qs.arg(lineInked).arg(lineHeight)));
         QVERIFY(painted.contains(pay));
         h.printing.outcome = RecordingPrinting::Outcome::print;
         h.overlay()->printButton()->click();
         QTRY_COMPARE(h.printing.jobs.size(), 1);
-        // A label may wrap in its column: its lines read as one.
-        const QString printed = test::PdfProbe(h.printing.jobs[0].pdf).text().remove(u'\n');
-        QVERIFY2(printed.contains(line) && printed.contains(pay), qPrintable(printed));
+        const QString printed = test::PdfProbe(h.printing.jobs[0].pdf).text();
+        QVERIFY2(!printed.split(u'\n').filter(line).isEmpty() && printed.contains(pay), qPrintable(printed));
         QVERIFY(!printed.contains(wrong));
     }
 

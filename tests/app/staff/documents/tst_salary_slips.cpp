@@ -118,9 +118,9 @@ private slots:
         s.line.otPayPaise = 38500;
         const QString line = u"Overtime (2h 00m × ₹192.50/h)"_qs;
         QCOMPARE(slip::earnings(s).at(1), (slip::Amount{line, 38500}));
-        // The label may wrap in its column: its lines read as one.
-        const QString page = PdfProbe(buildSlipsPdf({s})).pageTexts().value(0).remove(u'\n');
-        QVERIFY2(page.contains(line) && page.contains(u"₹385.00"_qs), qPrintable(page));
+        // The label reads on one line: its column is as wide as it needs.
+        const QString page = PdfProbe(buildSlipsPdf({s})).pageTexts().value(0);
+        QVERIFY2(!page.split(u'\n').filter(line).isEmpty() && page.contains(u"₹385.00"_qs), qPrintable(page));
     }
 
     void hours_data()

@@ -49,13 +49,35 @@ using Rows = QList<QPair<QString, QString>>;
 // A backup is read, checked and written on worker threads, and each step
 // here waits for one of them. On a busy machine (a sanitizer build among
 // other work) such a step has taken more than the five seconds these waits
-// give by default; they are bounds, not timings, so they are wide.
+// give by default; they are bounds, not timings, so they are wide. A step
+// that misses its bound fails its row there: the toolkit's own waits would
+// then wait twice the bound again only to say when it would have passed,
+// which took a row past the test program's limit, and the later rows never
+// ran.
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                                             \
+    do {                                                                                                               \
+        if (!QTest::qWaitFor([&] { return (expr) == (expected); }, timeout))                                           \
+            QCOMPARE(expr, expected);                                                                                  \
+    } while (false)
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                                        \
+    do {                                                                                                               \
+        if (!QTest::qWaitFor([&] { return bool(expr); }, timeout))                                                     \
+            QVERIFY(expr);                                                                                             \
+    } while (false)
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#define QTRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                                              \
+    do {                                                                                                               \
+        if (!QTest::qWaitFor([&] { return bool(expr); }, timeout))                                                     \
+            QVERIFY2(expr, message);                                                                                   \
+    } while (false)
 #undef QTRY_COMPARE
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 60000)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 30000)
 #undef QTRY_VERIFY
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 60000)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 30000)
 #undef QTRY_VERIFY2
-#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, 60000)
+#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, 30000)
 
 Q_DECLARE_METATYPE(vuv::test::Reply)
 

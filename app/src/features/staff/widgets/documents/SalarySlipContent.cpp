@@ -105,4 +105,42 @@ int bodyRows(const Payslip &slip)
     return int(qMax(earnings(slip).size(), deductions(slip).size()));
 }
 
+QList<qreal> columnWidths(const QList<qreal> &needed, const QList<qreal> &weights, qreal width)
+{
+    const qsizetype n = weights.size();
+    QList<qreal> widths(n, 0);
+    QList<bool> fixed(n, false);
+    qreal total = 0;
+    for (const qreal w : weights)
+        total += w;
+    for (bool grew = true; grew;) {
+        grew = false;
+        qreal left = width;
+        qreal shares = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (fixed[i])
+                left -= widths[i];
+            else
+                shares += weights[i];
+        }
+        if (left < 0 || shares <= 0)
+            break;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (fixed[i])
+                continue;
+            widths[i] = left * weights[i] / shares;
+            if (needed.value(i) > widths[i]) {
+                widths[i] = needed.value(i);
+                fixed[i] = true;
+                grew = true;
+            }
+        }
+        if (!grew)
+            return widths;
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        widths[i] = width * weights[i] / total;
+    return widths;
+}
+
 } // namespace vuv::staff::slip

@@ -53,6 +53,13 @@ QString generated(const Payslip &slip);
 // The table's body rows: the longer of the two lists.
 int bodyRows(const Payslip &slip);
 
+// The widths of the amounts table's columns across `width`: shared out by
+// `weights`, except that a column whose widest text (`needed`, its padding
+// included) would not fit its share on one line is that wide, taken from the
+// others' shares. When not every text can have its line, the shares stand
+// and the longest texts take a second line.
+QList<qreal> columnWidths(const QList<qreal> &needed, const QList<qreal> &weights, qreal width);
+
 // The slip's colours: fixed, the same on paper and on screen in either theme.
 namespace palette {
 inline const QColor ink{0x1B, 0x1A, 0x23};

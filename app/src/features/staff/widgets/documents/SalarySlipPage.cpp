@@ -177,37 +177,10 @@ void SalarySlipPage::build()
     {
         const QList<slip::Amount> earned = slip::earnings(m_slip);
         const QList<slip::Amount> deducted = slip::deductions(m_slip);
-        const qreal column = width / 4;
         const QFont strong = slipFont(11.5, 800);
         const QFont plain = slipFont(11.5, 400);
-        const auto row = [&](const QStringList &cells, const QFont &font, const QColor &fill) {
-            qreal height = 0;
-            QList<Placed> placed;
-            for (int c = 0; c < 4; ++c) {
-                Placed text(cells.value(c), font, slipColor::ink,
-                            (c % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-                text.wrapAt(QPointF(left + c * column + 8, y + 6), column - 16);
-                height = std::max({height, text.box.height(), text.lineHeight()});
-                placed << text;
-            }
-            const QRectF rect(left, y, width, height + 12);
-            m_paint.append([rect, fill, column](QPainter &p) {
-                if (fill.isValid())
-                    p.fillRect(rect, fill);
-                p.setPen(QPen(slipColor::ink, 1));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-                for (int c = 1; c < 4; ++c)
-                    p.drawLine(QPointF(rect.left() + c * column + 0.5, rect.top()),
-                               QPointF(rect.left() + c * column + 0.5, rect.bottom()));
-            });
-            for (const Placed &p : placed)
-                add(p);
-            y = rect.bottom() - 1; // neighbouring rows share their border
-        };
-        row({QStringLiteral("Earnings"), QStringLiteral("Amount"), QStringLiteral("Deductions"),
-             QStringLiteral("Amount")},
-            strong, slipColor::headerFill);
+        QList<QStringList> rows{{QStringLiteral("Earnings"), QStringLiteral("Amount"), QStringLiteral("Deductions"),
+                                 QStringLiteral("Amount")}};
         for (int i = 0, n = slip::bodyRows(m_slip); i < n; ++i) {
             QStringList cells;
             for (const auto *list : {&earned, &deducted}) {
@@ -216,12 +189,50 @@ void SalarySlipPage::build()
                 else
                     cells << QString() << QString();
             }
-            row(cells, plain, {});
+            rows << cells;
         }
         const PayrollLine &l = m_slip.line;
-        row({QStringLiteral("Gross earnings"), inr(l.grossPaise()), QStringLiteral("Total deductions"),
-             inr(l.deductionsPaise())},
-            strong, {});
+        rows << QStringList{QStringLiteral("Gross earnings"), inr(l.grossPaise()), QStringLiteral("Total deductions"),
+                            inr(l.deductionsPaise())};
+        // Each label and amount on one line: a column is as wide as its widest
+        // text where a quarter of the table would make that wrap.
+        QList<qreal> needed(4, 0);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QFontMetricsF metrics(r == 0 || r == rows.size() - 1 ? strong : plain);
+            for (int c = 0; c < 4; ++c)
+                needed[c] = std::max(needed[c], metrics.horizontalAdvance(rows[r].value(c)) + 16 + 1);
+        }
+        const QList<qreal> widths = slip::columnWidths(needed, {1, 1, 1, 1}, width);
+        QList<qreal> edges{0};
+        for (const qreal w : widths)
+            edges << edges.last() + w;
+        const auto row = [&](const QStringList &cells, const QFont &font, const QColor &fill) {
+            qreal height = 0;
+            QList<Placed> placed;
+            for (int c = 0; c < 4; ++c) {
+                Placed text(cells.value(c), font, slipColor::ink,
+                            (c % 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+                text.wrapAt(QPointF(left + edges[c] + 8, y + 6), widths[c] - 16);
+                height = std::max({height, text.box.height(), text.lineHeight()});
+                placed << text;
+            }
+            const QRectF rect(left, y, width, height + 12);
+            m_paint.append([rect, fill, edges](QPainter &p) {
+                if (fill.isValid())
+                    p.fillRect(rect, fill);
+                p.setPen(QPen(slipColor::ink, 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+                for (int c = 1; c < 4; ++c)
+                    p.drawLine(QPointF(rect.left() + edges[c] + 0.5, rect.top()),
+                               QPointF(rect.left() + edges[c] + 0.5, rect.bottom()));
+            });
+            for (const Placed &p : placed)
+                add(p);
+            y = rect.bottom() - 1; // neighbouring rows share their border
+        };
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            row(rows[r], r == 0 || r == rows.size() - 1 ? strong : plain, r == 0 ? slipColor::headerFill : QColor());
         y += 1 + kSalarySlipPageBlockGap;
     }
 

@@ -165,7 +165,6 @@ private:
         const auto head = style(PdfFonts::extraBold, 10);
         const auto plain = style(PdfFonts::regular, 10);
         PdfTable table;
-        table.columns = {{0, 2}, {0, 1.1}, {0, 2}, {0, 1.1}};
         table.padding = QMarginsF(8, 6, 8, 6);
         table.rules = PdfRules::grid;
         table.ruleWidth = 0.8;
@@ -190,6 +189,17 @@ private:
                                   {QStringLiteral("Total deductions"), head, Qt::AlignLeft},
                                   {inr(l.deductionsPaise()), head, Qt::AlignRight}},
                                  {}});
+        // Each label and amount on one line: a column is as wide as its widest
+        // text where its share would make that wrap.
+        QList<qreal> needed(4, 0);
+        for (const PdfRow &row : std::as_const(table.rows) + QList<PdfRow>{*table.header}) {
+            for (int c = 0; c < 4 && c < row.cells.size(); ++c)
+                needed[c] = qMax(needed[c], PdfText(row.cells[c].text, row.cells[c].style).width() +
+                                                table.padding.left() + table.padding.right() + 1);
+        }
+        const QList<qreal> widths = slip::columnWidths(needed, {2, 1.1, 2, 1.1}, m_width);
+        for (const qreal width : widths)
+            table.columns.append({width, 0});
         m_flow.addTable(table);
     }
 
