@@ -111,6 +111,7 @@ class tst_LayoutEmployee : public QObject
 private slots:
     void initTestCase() { QVERIFY(registerFonts()); }
     void everyPageFitsEverySize();
+    void everyPageFitsBetweenTheSweepWidths();
     void everyPageAtLargerText_data();
     void everyPageAtLargerText();
     void replyBoxAtLargerText_data();
@@ -169,6 +170,32 @@ void tst_LayoutEmployee::everyPageFitsEverySize()
     }
     mode.set(ThemeMode::light);
     app.settle();
+    VUV_EXPECT_SWEEP_CLEAN(sweep);
+}
+
+// The sweep's widths are a few of the many a window is dragged through: a
+// line that fits at 800 and at 1056 can be cut at 860. Every 10 px, once, in
+// the light theme and at a short height, where a scroll bar narrows the page
+// (as the room kept for a snack at the foot also brings one).
+void tst_LayoutEmployee::everyPageFitsBetweenTheSweepWidths()
+{
+    Sweep sweep(u"employee-layout-between"_s, knownFaults());
+    // The first screen only: what lies below it was walked at the sweep's sizes.
+    sweep.scrollOnlyAtHeight(1);
+    ManualAnimationDriver driver;
+    EmployeeApp app;
+    scriptLongTexts(app.h.server);
+    QVERIFY(app.start(1280, 820));
+    for (const QString &location : kEmployeePages) {
+        app.resize(1280, 820);
+        QVERIFY2(app.open(location), qPrintable(location));
+        for (int width = 360; width <= 1920; width += 10) {
+            app.resize(width, 560);
+            driver.advance(1000);
+            QCoreApplication::processEvents();
+            sweep.check(app.window, location, false);
+        }
+    }
     VUV_EXPECT_SWEEP_CLEAN(sweep);
 }
 

@@ -102,6 +102,8 @@ ReportDetailView::ReportDetailView(const QString &date, bool inPane, ProviderCon
         m_paneTitle = new VuvLabel(paneTitle(m_date), vuvText(20, {.weight = 800}));
         m_paneSubtitle = new VuvLabel({}, vuvText(12.5));
         m_paneSubtitle->setColorRole(&ColorRoles::onSurfaceVariant);
+        // Who reviewed it is never cut: a narrow pane takes a second line.
+        m_paneSubtitle->setWordWrap(true);
         texts->addWidget(m_paneTitle);
         texts->addWidget(m_paneSubtitle);
         row->addLayout(texts, 1);

@@ -67,6 +67,8 @@ WateredCard::WateredCard(QWidget *parent) : VuvCard(nullptr, {16, 14, 16, 14}, 2
     m_report->setColorRole(&ColorRoles::onSurfaceVariant);
     m_body = new VuvLabel({}, vuvText(14, {.line = 20}), content);
     m_body->setWordWrap(true);
+    // Cut after its last line by design: the whole reply is on the report.
+    m_body->setProperty("vuvElides", true);
 
     auto *line = m_line = new QBoxLayout(QBoxLayout::LeftToRight);
     line->setContentsMargins(0, 0, 0, 0);
