@@ -90,6 +90,10 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
     m_subtitle->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // On a phone the subtitle (a month with its days, a count) may take a
+    // second line rather than be cut, and the band grows with it.
+    m_subtitle->setMaximumLines(2);
+    m_subtitle->installEventFilter(this);
 
     auto *row = new QHBoxLayout(m_header);
     row->setSpacing(0);
@@ -143,6 +147,7 @@ void HrPage::setSubtitle(const QString &subtitle)
 {
     m_options.subtitle = subtitle;
     m_subtitle->setText(subtitle);
+    relayout();
 }
 
 void HrPage::setBody(QWidget *body)
@@ -198,7 +203,10 @@ int HrPage::headerHeight() const
     const bool phone = isPhoneWidth(windowWidth());
     // The title over the subtitle with a little air: more than the designed
     // band only at a larger desktop text.
-    const qreal lines = hrPageTitleStyle(phone).lineHeight() + m_subtitle->textStyle().lineHeight();
+    qreal subtitle = m_subtitle->textStyle().lineHeight();
+    if (phone && m_subtitle->width() > 0 && !m_subtitle->text().isEmpty())
+        subtitle = std::max<qreal>(subtitle, m_subtitle->heightForWidth(m_subtitle->width()));
+    const qreal lines = hrPageTitleStyle(phone).lineHeight() + subtitle;
     return std::max(phone ? 64 : 72, int(std::ceil(lines)) + 2 * 8);
 }
 
@@ -248,6 +256,8 @@ void HrPage::relayout()
 {
     const bool phone = isPhoneWidth(windowWidth());
     const int pad = phone ? 8 : 28;
+    if (m_subtitle->hasHeightForWidth() != phone)
+        m_subtitle->setWordWrap(phone);
     m_header->setFixedHeight(headerHeight());
     m_header->layout()->setContentsMargins(pad, 0, pad, 0);
     const TextStyle style = hrPageTitleStyle(phone);
@@ -313,7 +323,7 @@ void HrPage::holdFocusIfAdrift()
 
 bool HrPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize)
+    if ((watched == m_window || watched == m_subtitle) && event->type() == QEvent::Resize)
         relayout();
     if (watched == m_overlay && event->type() == QEvent::LayoutRequest)
         placeOverlay();
