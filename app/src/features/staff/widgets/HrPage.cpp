@@ -93,7 +93,6 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
     // On a phone the subtitle (a month with its days, a count) may take a
     // second line rather than be cut, and the band grows with it.
     m_subtitle->setMaximumLines(2);
-    m_subtitle->installEventFilter(this);
 
     auto *row = new QHBoxLayout(m_header);
     row->setSpacing(0);
@@ -204,8 +203,18 @@ int HrPage::headerHeight() const
     // The title over the subtitle with a little air: more than the designed
     // band only at a larger desktop text.
     qreal subtitle = m_subtitle->textStyle().lineHeight();
-    if (phone && m_subtitle->width() > 0 && !m_subtitle->text().isEmpty())
-        subtitle = std::max<qreal>(subtitle, m_subtitle->heightForWidth(m_subtitle->width()));
+    if (phone && m_subtitle->hasHeightForWidth() && !m_subtitle->text().isEmpty()) {
+        // The room the row leaves the titles, reckoned as the window is
+        // resized, before anything is laid out, so the band has its height
+        // in the same pass.
+        const bool back = !m_back->isHidden();
+        const int beside = (back ? m_back->sizeHint().width() + m_backGap->width() : m_phoneGap->width()) + 12 +
+                           m_bell->sizeHint().width() + (m_actions->isHidden() ? 0 : m_actions->sizeHint().width());
+        // On a phone the page spans the window.
+        const int room = windowWidth() - 2 * headerPadding() - beside;
+        if (room > 0)
+            subtitle = std::max<qreal>(subtitle, m_subtitle->heightForWidth(room));
+    }
     const qreal lines = hrPageTitleStyle(phone).lineHeight() + subtitle;
     return std::max(phone ? 64 : 72, int(std::ceil(lines)) + 2 * 8);
 }
@@ -258,7 +267,6 @@ void HrPage::relayout()
     const int pad = phone ? 8 : 28;
     if (m_subtitle->hasHeightForWidth() != phone)
         m_subtitle->setWordWrap(phone);
-    m_header->setFixedHeight(headerHeight());
     m_header->layout()->setContentsMargins(pad, 0, pad, 0);
     const TextStyle style = hrPageTitleStyle(phone);
     if (m_title->textStyle().size != style.size)
@@ -273,6 +281,7 @@ void HrPage::relayout()
         m_search->edit()->clear();
     m_search->setVisible(search);
     m_searchGap->setVisible(search);
+    m_header->setFixedHeight(headerHeight());
 }
 
 void HrPage::attach()
@@ -323,7 +332,7 @@ void HrPage::holdFocusIfAdrift()
 
 bool HrPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_window || watched == m_subtitle) && event->type() == QEvent::Resize)
+    if (watched == m_window && event->type() == QEvent::Resize)
         relayout();
     if (watched == m_overlay && event->type() == QEvent::LayoutRequest)
         placeOverlay();
