@@ -14,6 +14,7 @@
 #include "ui/VuvAvatar.h"
 #include "ui/VuvLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -102,8 +103,14 @@ void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
     p.setPen(Qt::NoPen);
     p.setBrush(colours.fill);
     p.drawEllipse(box);
-    TextBlock::paint(p, box, initials(name), vuvText(avatarTextSize(box.width()), {.weight = 700}), colours.fg, false,
-                     Qt::AlignCenter);
+    // The circle keeps its size at a larger desktop text: its initials are
+    // set smaller where they would not fit in it.
+    const QString letters = initials(name);
+    qreal size = avatarTextSize(box.width());
+    while (size > 6 &&
+           QFontMetricsF(vuvText(size, {.weight = 700}).font()).horizontalAdvance(letters) > box.width() - 4)
+        size -= 0.5;
+    TextBlock::paint(p, box, letters, vuvText(size, {.weight = 700}), colours.fg, false, Qt::AlignCenter);
 }
 
 } // namespace

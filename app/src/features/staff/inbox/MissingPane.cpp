@@ -19,7 +19,6 @@
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
-#include "theme/Typography.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -324,8 +323,7 @@ void MissingBody::rebuildRows()
                                 {QStringLiteral("Department"), std::nullopt, 1.4},
                                 {QStringLiteral("Last filed"), std::nullopt, 1},
                                 {QStringLiteral("Attendance"), std::nullopt, 1},
-                                // Its button's label grows with the desktop's text.
-                                {QString(), MissingPane::controlWidth * std::max<qreal>(1, textScale()), 1, true}};
+                                {QString(), qreal(MissingPane::controlWidth), 1, true}};
         auto *table = new QWidget;
         auto *lines = new QVBoxLayout(table);
         lines->setContentsMargins(0, 0, 0, 0);

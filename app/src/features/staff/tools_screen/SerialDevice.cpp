@@ -72,10 +72,7 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     head->setSpacing(10);
     auto *icon = new VuvIcon(kSerialDeviceUsb, 22);
     head->addWidget(icon);
-    auto *title = new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800}));
-    // Beside the pill a larger desktop text takes the title to two lines.
-    title->setWordWrap(true);
-    head->addWidget(title, 1);
+    head->addWidget(new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800})), 1);
     const StateColors &off = theme().vuv().attendance(AttendanceCode::weeklyOff);
     head->addWidget(new DotPill(QStringLiteral("Not available"), off.fill, off.fg, off.strong));
     column->addLayout(head);

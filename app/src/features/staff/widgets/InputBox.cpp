@@ -39,9 +39,7 @@ InputButton::InputButton(QWidget *parent, int boxHeight) : Pressable(parent), m_
 {
     followTheme(this);
     setMinimumHeight(boxHeight);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A change of the desktop's text size may take the value to more lines, or fewer.
     connect(&theme(), &Theme::changed, this, [this] { valueChanged(); });
 }
@@ -52,20 +50,20 @@ void InputButton::resizeEvent(QResizeEvent *event)
     holdLines();
 }
 
-// Not every layout above a field asks its height for its width: the box
-// holds the height its lines need at the width it was given, and the
-// layout's next pass makes room for it.
+// The box holds the height its lines need at the width it was given (its
+// minimum height), and the layout's next pass makes room for it; a value
+// on one line leaves the box as it always was.
 void InputButton::holdLines()
 {
     if (width() <= 0 || maximumHeight() == minimumHeight())
         return;
-    if (const int lines = heightForWidth(width()); lines != minimumHeight()) {
+    if (const int lines = heightFor(width()); lines != minimumHeight()) {
         setMinimumHeight(lines);
         updateGeometry();
     }
 }
 
-int InputButton::heightForWidth(int width) const
+int InputButton::heightFor(int width) const
 {
     const InputValue v = value();
     const qreal room = width - v.left - v.rightRoom;
@@ -77,7 +75,8 @@ int InputButton::heightForWidth(int width) const
 
 QSize InputButton::sizeHint() const
 {
-    return {Pressable::sizeHint().width(), width() > 0 ? heightForWidth(width()) : m_boxHeight};
+    // One line, or the lines a long value takes at the box's width.
+    return {Pressable::sizeHint().width(), std::max(m_boxHeight, minimumHeight())};
 }
 
 QSize InputButton::minimumSizeHint() const

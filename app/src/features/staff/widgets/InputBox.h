@@ -40,8 +40,9 @@ public:
 
     InputButton(QWidget *parent, int boxHeight);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // The height the value needs at `width`: the box's own, or more where
+    // the value takes more than one line.
+    int heightFor(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // To call when the value changed: the box may take another height.
