@@ -274,7 +274,10 @@ inline void scriptStaffServer(TestServer &server)
         QJsonArray days;
         for (int d = 1; d <= 12; ++d)
             days.append(QJsonObject{{"date", QDate(2025, 12, d).toString(Qt::ISODate)},
-                                    {"code", d == 7 ? "WO" : (d == 3 ? "WFH" : "P")},
+                                    {"code", d == 7   ? "WO"
+                                             : d == 3 ? "WFH"
+                                             : d == 5 ? "WFHH"
+                                                      : "P"},
                                     {"inTime", "09:30"},
                                     {"outTime", "18:30"}});
         gridRows.append(QJsonObject{{"employee", people[i]}, {"days", days}, {"summary", attendanceSummary()}});

@@ -36,10 +36,13 @@
 #include "ui/VuvSegmented.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -490,6 +493,22 @@ inline QStringList cutWhereNotMeant(QWidget &window, QWidget *root, const Layout
         for (int i = 0; selector->isVisibleTo(&window) && i < selector->count(); ++i)
             if (!selector->textFits(i))
                 cut << QStringLiteral("%1 fades \"%2\"").arg(widgetName(selector), selector->segmentLabel(i));
+    // An empty field's hint, which the line edit cuts by whole pixels in what
+    // its style leaves of it after 2 px on each side.
+    for (QLineEdit *edit : root->findChildren<QLineEdit *>()) {
+        if (!edit->isVisibleTo(&window) || !edit->text().isEmpty() || edit->placeholderText().isEmpty() ||
+            rules.mayElide(edit, root))
+            continue;
+        const int hint = QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText());
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+        if (hint > room)
+            cut << QStringLiteral("%1 cuts its hint \"%2\" (%3 > %4)")
+                       .arg(widgetName(edit), edit->placeholderText())
+                       .arg(hint)
+                       .arg(room);
+    }
     return cut;
 }
 

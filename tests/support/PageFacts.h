@@ -11,6 +11,7 @@
 #include "features/employee/report_editor/EditorParts.h"
 #include "features/employee/widgets/TintButton.h"
 #include "features/staff/widgets/FrozenTable.h"
+#include "features/staff/widgets/HrPage.h"
 #include "theme/Theme.h"
 #include "ui/Outset.h"
 #include "ui/StatusSelector.h"
@@ -226,7 +227,13 @@ inline QStringList pageFaults(QWidget &window, QWidget *root = nullptr)
     if (!root)
         root = &window;
     const QImage picture = window.grab().toImage();
-    QStringList faults = cutTexts(window, root, true) + faintTexts(window, root, picture) + pastTheEdge(window, root);
+    // A staff page's sticky bar is drawn over the page's foot: what it covers is not seen.
+    QList<const QWidget *> covering;
+    for (const staff::HrPage *page : window.findChildren<staff::HrPage *>())
+        if (page->overlay() && page->overlay()->isVisibleTo(&window))
+            covering << page->overlay();
+    QStringList faults =
+        cutTexts(window, root, true) + faintTexts(window, root, picture, covering) + pastTheEdge(window, root);
     const QColor ground = dominantColor(picture.convertToFormat(QImage::Format_RGB32), picture.rect());
     const bool dark = theme().colors().isDark();
     if (dark != (relativeLuminance(ground) < 0.2))

@@ -64,6 +64,17 @@ inline bool isLargeText(const QFont &font)
     return px >= 24 || (px >= 18.66 && font.weight() >= QFont::Bold);
 }
 
+// Whether `box`, painted by `w`, lies in the scrolling cells of a staff
+// table's body: the table may cut the names of its frozen column, never a
+// cell (a day's code, a count).
+inline bool inTableCells(const QWidget *w, const QRectF &box)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto *table = qobject_cast<const staff::FrozenTable *>(p))
+            return table->body() == w && box.left() >= table->frozenRect(0).right() + 1;
+    return false;
+}
+
 // What is wrong with the painted texts of the widgets under `root`:
 //  - cut ("…" or shortened) where the widget does not mean it (`mayElide`),
 //  - one line wider than its room, or wrapped lines taller than it,
@@ -91,7 +102,7 @@ inline QStringList paintedTextFaults(QWidget &window, QWidget *root, const Grabb
         if (qstrcmp(w->metaObject()->className(), "QWidget") == 0)
             painter += QStringLiteral(" in ") + holderOf(w);
         const QString name = painter + QStringLiteral(" paints \"") + t.shown + QLatin1Char('"');
-        if (t.shown != t.text && !mayElide(w, root))
+        if (t.shown != t.text && (!mayElide(w, root) || inTableCells(w, t.box)))
             out << QStringLiteral("%1 for \"%2\"").arg(name, t.text);
         // The bounding box Qt gives a line is up to a pixel wider than its advance.
         if (!t.wrapped && t.inked.width() > t.box.width() + 1.5)

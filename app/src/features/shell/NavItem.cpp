@@ -218,10 +218,13 @@ void NavItem::paintEvent(QPaintEvent *)
         const TextStyle badgeText = vuvText(10, {.weight = 700, .tabularFigures = true});
         const qreal textWidth = TextBlock::measure(count, badgeText, QWIDGETSIZE_MAX, false).width();
         const qreal w = std::max<qreal>(16, textWidth + 8);
-        const QRectF badge(pill.right() - 6 - w / 2, pill.top() - 4, w, 16);
+        // 16 high, or as high as a larger desktop text needs, and never
+        // reaching above the item, which would cut its number.
+        const qreal h = std::max<qreal>(16, std::ceil(badgeText.lineHeight()));
+        const QRectF badge(pill.right() - 6 - w / 2, std::max<qreal>(0, pill.top() - 4), w, h);
         p.setPen(Qt::NoPen);
         p.setBrush(c.error);
-        p.drawRoundedRect(badge, 8, 8);
+        p.drawRoundedRect(badge, h / 2, h / 2);
         TextBlock::paint(p, badge, count, badgeText, c.onError, false, Qt::AlignCenter);
     }
 }

@@ -214,9 +214,15 @@ void tst_StaffPage::headerGrowsWithTheText_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("subtitleText");
     for (const int width : {360, 1280})
         for (const qreal scale : {1.0, 1.25, 1.5})
-            QTest::addRow("%d at %.2f", width, scale) << width << scale;
+            QTest::addRow("%d at %.2f", width, scale) << width << scale << u"December 2025 · 14 employees"_s;
+    // The register's subtitle beside a back button on a phone: two lines,
+    // not cut.
+    for (const qreal scale : {1.0, 1.25, 1.5})
+        QTest::addRow("long subtitle, 360 at %.2f", scale)
+            << 360 << scale << u"December 2025 · 31 days · 26 working days"_s;
 }
 
 // The header band is as high as its title over its subtitle needs: at a
@@ -227,10 +233,15 @@ void tst_StaffPage::headerGrowsWithTheText()
 {
     QFETCH(int, width);
     QFETCH(qreal, scale);
+    QFETCH(QString, subtitleText);
+    const bool longSubtitle = subtitleText.size() > 30;
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *page = new HrPage({.title = u"Payroll"_s, .subtitle = u"December 2025 · 14 employees"_s, .showSearch = true});
+    auto *page = new HrPage({.title = u"Payroll"_s,
+                             .subtitle = subtitleText,
+                             .onBack = longSubtitle ? std::function<void()>([] {}) : std::function<void()>(),
+                             .showSearch = true});
     layout->addWidget(page);
     window.resize(width, 700);
     window.show();
@@ -264,8 +275,10 @@ void tst_StaffPage::headerGrowsWithTheText()
         qPrintable(
             u"title from %1, subtitle to %2, in a band of %3"_s.arg(title.top()).arg(subtitle.bottom()).arg(header)));
     QVERIFY(band.bottom() < header);
-    if (scale == 1.0)
+    if (scale == 1.0 && !longSubtitle)
         QCOMPARE(header, width < 600 ? 64 : 72);
+    // Every word of the subtitle shows.
+    QCOMPARE(page->subtitleLabel()->shownLines().join(u' '), subtitleText);
     // The search's hint reads whole in its box, the box whole in the band.
     QCOMPARE(page->showsSearch(), width >= HrPage::searchMinWidth);
     if (page->showsSearch()) {

@@ -14,10 +14,14 @@
 #include "ui/VuvAvatar.h"
 #include "ui/VuvLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -53,7 +57,8 @@ protected:
 class DaysHead : public QWidget
 {
 public:
-    DaysHead(QDate month, int days, QString today) : m_month(month), m_days(days), m_today(std::move(today))
+    DaysHead(QDate month, int days, QString today, MonthGrid::Measures measures)
+        : m_month(month), m_days(days), m_today(std::move(today)), m_measures(measures)
     {
         followTheme(this);
     }
@@ -70,18 +75,18 @@ protected:
             const QDate date(m_month.year(), m_month.month(), d);
             const QString key = formatDay(date);
             const QColor colour = key == m_today ? c.primary : key < m_today ? c.onSurfaceVariant : muted;
-            const QRectF cell((d - 1) * MonthGrid::dayWidth, 5, MonthGrid::dayWidth, height() - 10);
+            const QRectF cell((d - 1) * m_measures.day, 5, m_measures.day, height() - 10);
             TextBlock::paint(p, cell.adjusted(0, 0, 0, -cell.height() / 2), kWeekdayLetters[date.dayOfWeek() - 1],
                              letter, colour, false, Qt::AlignHCenter | Qt::AlignBottom);
             TextBlock::paint(p, cell.adjusted(0, cell.height() / 2, 0, 0), QString::number(d), number, colour, false,
                              Qt::AlignHCenter | Qt::AlignTop);
         }
         const TextStyle head = vuvText(11, {.weight = 800});
-        qreal x = m_days * MonthGrid::dayWidth + MonthGrid::countsGap;
+        qreal x = m_days * m_measures.day + MonthGrid::countsGap;
         for (const QString &h : kCountHeads) {
-            TextBlock::paint(p, QRectF(x, 0, MonthGrid::countWidth, height()), h, head, c.onSurfaceVariant, false,
+            TextBlock::paint(p, QRectF(x, 0, m_measures.count, height()), h, head, c.onSurfaceVariant, false,
                              Qt::AlignCenter);
-            x += MonthGrid::countWidth;
+            x += m_measures.count;
         }
     }
 
@@ -89,6 +94,7 @@ private:
     QDate m_month;
     int m_days;
     QString m_today;
+    MonthGrid::Measures m_measures;
 };
 
 void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
@@ -97,8 +103,14 @@ void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
     p.setPen(Qt::NoPen);
     p.setBrush(colours.fill);
     p.drawEllipse(box);
-    TextBlock::paint(p, box, initials(name), vuvText(avatarTextSize(box.width()), {.weight = 700}), colours.fg, false,
-                     Qt::AlignCenter);
+    // The circle keeps its size at a larger desktop text: its initials are
+    // set smaller where they would not fit in it.
+    const QString letters = initials(name);
+    qreal size = avatarTextSize(box.width());
+    while (size > 6 &&
+           QFontMetricsF(vuvText(size, {.weight = 700}).font()).horizontalAdvance(letters) > box.width() - 4)
+        size -= 0.5;
+    TextBlock::paint(p, box, letters, vuvText(size, {.weight = 700}), colours.fg, false, Qt::AlignCenter);
 }
 
 } // namespace
@@ -106,6 +118,12 @@ void paintAvatar(QPainter &p, const QRectF &box, const QString &name)
 int MonthGrid::scrollWidthFor(int days)
 {
     return days * dayWidth + countsGap + 6 * countWidth;
+}
+
+MonthGrid::Measures MonthGrid::measuresFor(qreal textScale)
+{
+    const qreal s = std::max<qreal>(1, textScale);
+    return {int(std::round(dayWidth * s)), int(std::round(countWidth * s)), int(std::round(headerHeight * s))};
 }
 
 std::optional<AttendanceCode> MonthGrid::shownCode(const AttendanceDay *day, const QString &dayKey,
@@ -157,6 +175,12 @@ MonthGrid::MonthGrid(const AttendanceGrid &grid, QWidget *parent) : QWidget(pare
     m_detail->hide();
     layout->addWidget(m_detail);
     setGrid(grid);
+    // A change of the desktop's text size lays the columns out again.
+    connect(&theme(), &Theme::changed, this, [this] {
+        const Measures now = measuresFor(textScale());
+        if (now.day != m_measures.day || now.count != m_measures.count || now.header != m_measures.header)
+            build();
+    });
 }
 
 void MonthGrid::setGrid(const AttendanceGrid &grid)
@@ -228,6 +252,9 @@ void MonthGrid::build()
     m_table = nullptr;
     m_empty = nullptr;
     m_detail->hide();
+    m_measures = measuresFor(textScale());
+    const int dayW = m_measures.day;
+    const int countW = m_measures.count;
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_grid.rows.isEmpty()) {
         m_empty = new HrCard(new HrEmpty(kMonthGridGroup, QStringLiteral("Nobody employed this month"),
@@ -238,10 +265,10 @@ void MonthGrid::build()
     }
     FrozenTableParams params;
     params.frozenWidth = frozenWidth;
-    params.scrollWidth = scrollWidthFor(m_days);
-    params.headerHeight = headerHeight;
+    params.scrollWidth = m_days * dayW + countsGap + 6 * countW;
+    params.headerHeight = m_measures.header;
     params.headerFrozen = new FrozenHead;
-    params.headerCells = new DaysHead(m_month, m_days, m_grid.today);
+    params.headerCells = new DaysHead(m_month, m_days, m_grid.today, m_measures);
     params.rowCount = int(m_grid.rows.size());
     params.rowHeight = rowHeight;
     params.maxHeight = maxHeight;
@@ -255,13 +282,13 @@ void MonthGrid::build()
         TextBlock::paint(p, text, name, vuvText(13, {.weight = 700}), theme().colors().onSurface, false,
                          Qt::AlignLeft | Qt::AlignVCenter);
     };
-    params.rowCells = [this](QPainter &p, int row, const QRectF &rect, bool) {
+    params.rowCells = [this, dayW, countW](QPainter &p, int row, const QRectF &rect, bool) {
         p.setRenderHint(QPainter::Antialiasing);
         const ColorRoles &c = theme().colors();
         const QRectF clip = p.clipBoundingRect();
         const QString &today = m_grid.today;
         for (int d = 1; d <= m_days; ++d) {
-            const QRectF cell(rect.left() + (d - 1) * dayWidth, rect.top() + (rect.height() - 34) / 2, dayWidth, 34);
+            const QRectF cell(rect.left() + (d - 1) * dayW, rect.top() + (rect.height() - 34) / 2, dayW, 34);
             if (!clip.isEmpty() && !cell.intersects(clip))
                 continue;
             const QRectF box = cell.adjusted(2, 2, -2, -2);
@@ -289,26 +316,26 @@ void MonthGrid::build()
             TextBlock::paint(p, box, text, vuvText(9, {.weight = 800}), sc.fg, false, Qt::AlignCenter);
         }
         const QStringList counts = countsOf(m_grid.rows.value(row).summary);
-        qreal x = rect.left() + m_days * dayWidth + countsGap;
+        qreal x = rect.left() + m_days * dayW + countsGap;
         const QColor muted = HrTonesX::hr().muted;
         for (const QString &count : counts) {
             const bool zero = count == QStringLiteral("–");
-            TextBlock::paint(p, QRectF(x, rect.top(), countWidth, rect.height()), count,
+            TextBlock::paint(p, QRectF(x, rect.top(), countW, rect.height()), count,
                              vuvText(13, {.weight = 700, .tabularFigures = true}), zero ? muted : c.onSurface, false,
                              Qt::AlignCenter);
-            x += countWidth;
+            x += countW;
         }
     };
-    params.cellToolTip = [this](int row, QPointF at) {
-        const int day = int(at.x()) / dayWidth + 1;
+    params.cellToolTip = [this, dayW](int row, QPointF at) {
+        const int day = int(at.x()) / dayW + 1;
         return at.x() < 0 ? QString() : toolTipAt(row, day);
     };
     // Each day is read as the line under the grid tells it: whose day, the
     // day, its mark and times. The keyboard walks the days as cells.
-    params.rowParts = [this](int row) {
+    params.rowParts = [this, dayW](int row) {
         QList<FrozenRowPart> days;
         for (int d = 1; d <= m_days; ++d)
-            days.append({detailAt(row, d), QRectF((d - 1) * dayWidth, (rowHeight - 34) / 2.0, dayWidth, 34)});
+            days.append({detailAt(row, d), QRectF((d - 1) * dayW, (rowHeight - 34) / 2.0, dayW, 34)});
         return days;
     };
     params.cellCursor = true;

@@ -33,6 +33,17 @@ public:
 
     // 30 per day, 8, and six counts of 46.
     static int scrollWidthFor(int days);
+    // The columns and the header as laid out now: as above at the designed
+    // text size, wider (and the header taller) in step with a larger desktop
+    // text, so a day's code and a count read whole in their cells.
+    struct Measures
+    {
+        int day = dayWidth;
+        int count = countWidth;
+        int header = headerHeight;
+    };
+    static Measures measuresFor(qreal textScale);
+    const Measures &measures() const { return m_measures; }
     // The code a day cell shows: none for a day after `today` (day keys
     // compared as text), for a day without a record and for one without a code.
     static std::optional<AttendanceCode> shownCode(const AttendanceDay *day, const QString &dayKey,
@@ -70,6 +81,7 @@ private:
     AttendanceGrid m_grid;
     QDate m_month;
     int m_days = 0;
+    Measures m_measures;
     FrozenTable *m_table = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_holder = nullptr;

@@ -35,12 +35,14 @@ protected:
         const ColorRoles &c = theme().colors();
         QPainter p(this);
         paintBox(p, bool(m_field->m_error), isHovered() || isPressedDown());
-        const bool set = bool(m_field->m_day);
-        paintValue(p, side, side + kClear + 6, m_field->valueText(),
-                   vuvText(14, {.weight = set ? 600 : 400, .tabularFigures = true}),
-                   set ? c.onSurface : c.onSurfaceVariant);
+        paintValue(p, m_field->m_day ? c.onSurface : c.onSurfaceVariant);
         if (!m_field->m_clear || m_field->m_clear->isHidden())
             paintTrailingIcon(p, calendarIcon);
+    }
+    InputValue value() const override
+    {
+        return {m_field->valueText(), vuvText(14, {.weight = m_field->m_day ? 600 : 400, .tabularFigures = true}),
+                double(side), side + kClear + 6.0};
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -135,7 +137,7 @@ void DateField::refresh()
     m_label->setColorRole(m_error ? &ColorRoles::error : &ColorRoles::onSurfaceVariant);
     m_errorLine->setText(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error && !m_error->isEmpty());
-    m_box->update();
+    m_box->valueChanged();
 }
 
 } // namespace vuv::staff

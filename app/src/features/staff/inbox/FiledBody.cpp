@@ -9,6 +9,7 @@
 #include "platform/providers/Providers.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Motion.h"
 #include "ui/RowKeys.h"
 #include "ui/VuvLabel.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -56,6 +58,8 @@ FiledBody::FiledBody(ProviderContainer *container, std::function<void(qint64)> o
         if (m_onCurrent)
             m_onCurrent(static_cast<ReportRow *>(row)->report().id);
     });
+    // The list's width follows a change of the desktop's text size.
+    connect(&theme(), &Theme::changed, this, [this] { placeList(); });
     auto *rows = new QVBoxLayout(m_rowsHolder);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(4);
@@ -215,7 +219,11 @@ void FiledBody::showDetail(std::optional<qint64> id)
 void FiledBody::placeList()
 {
     if (m_state.split) {
-        const int w = width() >= wideListFrom ? wideList : narrowList;
+        const int designed = width() >= wideListFrom ? wideList : narrowList;
+        // At a larger desktop text the list widens with its rows' names and
+        // departments, as far as leaves the report beside it more than half
+        // the room (its summary tiles' words need it).
+        const int w = std::max(designed, std::min(int(std::round(designed * textScale())), width() * 9 / 20));
         m_list->setFixedWidth(w);
     } else {
         m_list->setMinimumWidth(0);

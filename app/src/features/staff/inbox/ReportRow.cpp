@@ -6,6 +6,7 @@
 #include "features/staff/widgets/StaffFormat.h"
 #include "theme/Paint.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/Motion.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvLabel.h"
@@ -80,7 +81,8 @@ ReportRow::ReportRow(const DprReport &report, QWidget *parent)
     setCheckable(true);
     m_time->setColorRole(&ColorRoles::onSurfaceVariant);
     m_department->setColorRole(&ColorRoles::onSurfaceVariant);
-    m_department->setMaximumWidth(120);
+    // 120 at the designed text size, in step with a larger desktop text.
+    themed(m_department, [this] { m_department->setMaximumWidth(int(std::ceil(120 * textScale()))); });
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *row = new QHBoxLayout(this);

@@ -35,6 +35,7 @@ public:
     const DprReport &report() const { return m_report; }
     VuvLabel *nameLabel() const { return m_name; }
     VuvLabel *timeLabel() const { return m_time; }
+    VuvLabel *departmentLabel() const { return m_department; }
     VuvPill *badge() const { return m_badge; }
     VuvAvatar *avatar() const { return m_avatar; }
 

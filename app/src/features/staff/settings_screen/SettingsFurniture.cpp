@@ -150,9 +150,13 @@ protected:
     {
         QPainter p(this);
         paintBox(p, false, isHovered());
-        paintValue(p, side, side + iconSize + 6, m_field->m_value, vuvText(14, {.weight = 600, .tabularFigures = true}),
-                   theme().colors().onSurface);
+        paintValue(p, theme().colors().onSurface);
         paintTrailingIcon(p, m_field->m_icon);
+    }
+    InputValue value() const override
+    {
+        return {m_field->m_value, vuvText(14, {.weight = 600, .tabularFigures = true}), double(side),
+                side + iconSize + 6.0};
     }
 
 private:
@@ -181,7 +185,7 @@ void TapField::setValueText(const QString &text)
 {
     m_value = text;
     m_box->setAccessibleDescription(text);
-    m_box->update();
+    static_cast<Box *>(m_box)->valueChanged();
 }
 
 void TapField::setHelp(const QString &help)

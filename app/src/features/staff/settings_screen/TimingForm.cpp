@@ -16,12 +16,14 @@
 #include "ui/VuvLabel.h"
 #include "ui/WrapLayout.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vuv::staff::settings {
 
@@ -37,7 +39,9 @@ public:
     {
         followTheme(this);
         setCheckable(true);
-        setFixedSize(48, 40);
+        // 48 × 40 as designed; at a larger desktop text the chip grows
+        // around its day rather than the day filling it to its edges.
+        themed(this, [this] { setFixedSize(sizeForText()); });
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(label);
     }
@@ -62,9 +66,10 @@ protected:
             p.setBrush(QColor(127, 127, 127, 30));
             p.drawRoundedRect(r, 12, 12);
         }
-        p.setFont(vuvText(13, {.weight = 700}).font());
+        p.setFont(dayStyle().font());
         p.setPen(isChecked() ? c.surface : c.onSurface);
-        drawReportedText(p, rect(), Qt::AlignCenter, m_label);
+        // The day keeps its side padding clear, inside the rounded corners.
+        drawReportedText(p, QRectF(rect()).adjusted(kSide, 0, -kSide, 0), Qt::AlignCenter, m_label);
     }
     void interactionUpdated() override
     {
@@ -74,6 +79,19 @@ protected:
     }
 
 private:
+    static constexpr int kSide = 8;
+    static TextStyle dayStyle() { return vuvText(13, {.weight = 700}); }
+    QSize sizeForText() const
+    {
+        // As wide as the widest day, so the seven stay one even row.
+        const QFontMetricsF fm(dayStyle().font());
+        qreal widest = 0;
+        for (const char *day : kDays)
+            widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(day)));
+        return {std::max(48, int(std::ceil(widest)) + 2 * kSide),
+                std::max(40, int(std::ceil(dayStyle().lineHeight())) + 2 * kSide)};
+    }
+
     QString m_label;
 };
 } // namespace

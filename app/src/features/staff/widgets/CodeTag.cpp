@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vuv::staff {
@@ -19,6 +20,14 @@ CodeTag::CodeTag(AttendanceCode code, int height, int minWidth, qreal fontSize, 
     followTheme(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(CodeTag::label());
+    // Its size follows a change of the desktop's text size.
+    connect(&theme(), &Theme::changed, this, [this] { updateGeometry(); });
+}
+
+int CodeTag::heightFor(int height, qreal fontSize)
+{
+    // The designed height, or the text's own where a larger desktop text needs more.
+    return std::max(height, int(std::ceil(QFontMetricsF(vuvText(fontSize, {.weight = 800}).font()).height())));
 }
 
 QString CodeTag::labelFor(AttendanceCode code, const std::optional<QString> &label)
@@ -48,8 +57,9 @@ qreal CodeTag::widthFor(AttendanceCode code, int minWidth, qreal fontSize, const
 void CodeTag::paint(QPainter &p, const QRectF &box, AttendanceCode code, int height, int minWidth, qreal fontSize,
                     qreal radius, const std::optional<QString> &label)
 {
-    const QRectF tag(box.left(), box.top() + (box.height() - height) / 2, widthFor(code, minWidth, fontSize, label),
-                     height);
+    const int high = heightFor(height, fontSize);
+    const QRectF tag(box.left(), box.top() + (box.height() - high) / 2, widthFor(code, minWidth, fontSize, label),
+                     high);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const StateColors &colours = theme().vuv().attendance(code);
@@ -64,7 +74,7 @@ void CodeTag::paint(QPainter &p, const QRectF &box, AttendanceCode code, int hei
 
 QSize CodeTag::sizeHint() const
 {
-    return {int(widthFor(m_code, m_minWidth, m_fontSize, m_label)), m_height};
+    return {int(widthFor(m_code, m_minWidth, m_fontSize, m_label)), heightFor(m_height, m_fontSize)};
 }
 
 void CodeTag::paintEvent(QPaintEvent *)

@@ -28,6 +28,8 @@ public:
     // `minWidth` wide, at the left of `box` and centred in its height.
     static qreal widthFor(AttendanceCode code, int minWidth, qreal fontSize,
                           const std::optional<QString> &label = std::nullopt);
+    // `height`, or taller where a larger desktop text needs it.
+    static int heightFor(int height, qreal fontSize);
     static void paint(QPainter &p, const QRectF &box, AttendanceCode code, int height, int minWidth, qreal fontSize,
                       qreal radius, const std::optional<QString> &label = std::nullopt);
     void setCode(AttendanceCode code);

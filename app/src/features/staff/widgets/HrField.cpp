@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -57,8 +59,9 @@ private:
 
 HrField::HrField(const QString &label, QWidget *parent)
     : QWidget(parent), m_labelText(label), m_label(new VuvLabel(label, vuvText(12.5, {.weight = 700}))),
-      m_box(new Box(this)), m_prefix(new VuvLabel), m_prefixGap(new QWidget), m_messageGap(new QWidget),
-      m_message(new VuvLabel), m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
+      m_box(new Box(this)), m_hintGap(new QWidget), m_hintLine(new VuvLabel({}, vuvText(11.5))), m_prefix(new VuvLabel),
+      m_prefixGap(new QWidget), m_messageGap(new QWidget), m_message(new VuvLabel),
+      m_change(new AnimatedValue(this, 1, AnimatedValue::ReducedMotion::animate))
 {
     // The editor inside is the field for a screen reader, named by the label.
     accessibleTree::markFocusWrapper(this);
@@ -70,6 +73,13 @@ HrField::HrField(const QString &label, QWidget *parent)
     column->addWidget(m_label);
     column->addSpacing(kHrFieldGap);
     column->addWidget(m_box);
+    m_hintGap->setFixedHeight(kHrFieldGap);
+    m_hintGap->hide();
+    column->addWidget(m_hintGap);
+    m_hintLine->setWordWrap(true);
+    m_hintLine->setColorRole(&ColorRoles::onSurfaceVariant);
+    m_hintLine->hide();
+    column->addWidget(m_hintLine);
     m_messageGap->setFixedHeight(kHrFieldGap);
     column->addWidget(m_messageGap);
     m_message->setWordWrap(true);
@@ -201,13 +211,31 @@ void HrField::restyle()
         row->setContentsMargins(kHrFieldSide, kMultiVertical, kHrFieldSide, kMultiVertical);
         m_prefix->setFixedHeight(lineHeight);
     } else {
-        m_line->setPlaceholderText(m_hint);
         // The height asked for, or more when a larger text needs it.
         m_box->setFixedHeight(std::max(m_height, QFontMetrics(style.font()).height() + 12));
         row->setContentsMargins(kHrFieldSide, 0, kHrFieldSide, 0);
         m_prefix->setMinimumHeight(0);
         m_prefix->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    placeHint();
+}
+
+// A one-line box cuts a hint longer than its room (a phone's width, a larger
+// desktop text): the hint then reads whole under the box instead.
+void HrField::placeHint()
+{
+    bool fits = true;
+    if (m_line && !m_hint.isEmpty()) {
+        const TextStyle empty = vuvText(m_fontSize, {.weight = 400, .mono = m_mono, .tabularFigures = true});
+        QStyleOptionFrame option;
+        option.initFrom(m_line);
+        const int room = m_line->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_line).width() - 4;
+        fits = QFontMetrics(empty.font()).horizontalAdvance(m_hint) <= room;
+        m_line->setPlaceholderText(fits ? m_hint : QString());
+    }
+    m_hintLine->setText(fits ? QString() : m_hint);
+    m_hintLine->setVisible(!fits);
+    m_hintGap->setVisible(!fits);
 }
 
 void HrField::setLabel(const QString &label)
@@ -353,6 +381,8 @@ bool HrField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == editor() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         refreshLook();
+    if (watched == editor() && event->type() == QEvent::Resize)
+        placeHint();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -79,6 +79,7 @@ private:
     void buildEditor();
     void nameEditor();
     void restyle();
+    void placeHint();
     void refreshLook();
     void refreshMessage();
     void changed();
@@ -97,6 +98,9 @@ private:
 
     VuvLabel *m_label;
     Box *m_box;
+    // The hint under the box, where the box has no room for it.
+    QWidget *m_hintGap;
+    VuvLabel *m_hintLine;
     VuvLabel *m_prefix;
     QWidget *m_prefixGap;
     QLineEdit *m_line = nullptr;

@@ -93,6 +93,9 @@ HrPage::HrPage(Options options, QWidget *body, ProviderContainer *container, QWi
     m_subtitle->setMinimumWidth(0);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // On a phone the subtitle (a month with its days, a count) may take a
+    // second line rather than be cut, and the band grows with it.
+    m_subtitle->setMaximumLines(2);
 
     auto *row = new QHBoxLayout(m_header);
     row->setSpacing(0);
@@ -147,6 +150,7 @@ void HrPage::setSubtitle(const QString &subtitle)
 {
     m_options.subtitle = subtitle;
     m_subtitle->setText(subtitle);
+    relayout();
 }
 
 void HrPage::setBody(QWidget *body)
@@ -202,7 +206,20 @@ int HrPage::headerHeight() const
     const bool phone = isPhoneWidth(windowWidth());
     // The title over the subtitle with a little air: more than the designed
     // band only at a larger desktop text.
-    const qreal lines = hrPageTitleStyle(phone).lineHeight() + m_subtitle->textStyle().lineHeight();
+    qreal subtitle = m_subtitle->textStyle().lineHeight();
+    if (phone && m_subtitle->hasHeightForWidth() && !m_subtitle->text().isEmpty()) {
+        // The room the row leaves the titles, reckoned as the window is
+        // resized, before anything is laid out, so the band has its height
+        // in the same pass.
+        const bool back = !m_back->isHidden();
+        const int beside = (back ? m_back->sizeHint().width() + m_backGap->width() : m_phoneGap->width()) + 12 +
+                           m_bell->sizeHint().width() + (m_actions->isHidden() ? 0 : m_actions->sizeHint().width());
+        // On a phone the page spans the window.
+        const int room = windowWidth() - 2 * headerPadding() - beside;
+        if (room > 0)
+            subtitle = std::max<qreal>(subtitle, m_subtitle->heightForWidth(room));
+    }
+    const qreal lines = hrPageTitleStyle(phone).lineHeight() + subtitle;
     return std::max(phone ? 64 : 72, int(std::ceil(lines)) + 2 * 8);
 }
 
@@ -252,7 +269,8 @@ void HrPage::relayout()
 {
     const bool phone = isPhoneWidth(windowWidth());
     const int pad = phone ? 8 : 28;
-    m_header->setFixedHeight(headerHeight());
+    if (m_subtitle->hasHeightForWidth() != phone)
+        m_subtitle->setWordWrap(phone);
     m_header->layout()->setContentsMargins(pad, 0, pad, 0);
     const TextStyle style = hrPageTitleStyle(phone);
     if (m_title->textStyle().size != style.size)
@@ -267,6 +285,7 @@ void HrPage::relayout()
         m_search->edit()->clear();
     m_search->setVisible(search);
     m_searchGap->setVisible(search);
+    m_header->setFixedHeight(headerHeight());
 }
 
 void HrPage::attach()

@@ -34,17 +34,17 @@ protected:
         if (!m_select->isInteractive())
             p.setOpacity(0.6);
         paintBox(p, false, isHovered() && isEnabled());
-        qreal x = side;
-        if (m_select->m_icon) {
-            VuvIcon::paint(p, QRectF(x, (height() - iconSize) / 2.0, iconSize, iconSize), *m_select->m_icon, iconSize,
-                           c.onSurfaceVariant);
-            x += iconSize + 8;
-        }
-        const bool placeholder = m_select->m_selected < 0;
-        paintValue(p, x, side + iconSize + 6, m_select->shownText(),
-                   vuvText(14, {.weight = placeholder ? 400 : 600, .mono = m_select->m_mono}),
-                   placeholder ? c.onSurfaceVariant : c.onSurface);
+        if (m_select->m_icon)
+            VuvIcon::paint(p, QRectF(side, (height() - iconSize) / 2.0, iconSize, iconSize), *m_select->m_icon,
+                           iconSize, c.onSurfaceVariant);
+        paintValue(p, m_select->m_selected < 0 ? c.onSurfaceVariant : c.onSurface);
         paintTrailingIcon(p, kHrSelectDropDown);
+    }
+    InputValue value() const override
+    {
+        const bool placeholder = m_select->m_selected < 0;
+        return {m_select->shownText(), vuvText(14, {.weight = placeholder ? 400 : 600, .mono = m_select->m_mono}),
+                side + (m_select->m_icon ? iconSize + 8.0 : 0.0), side + iconSize + 6.0};
     }
 
 private:
@@ -153,7 +153,7 @@ void HrSelectBase::setHelp(const QString &help)
 void HrSelectBase::setIcon(std::optional<char32_t> icon)
 {
     m_icon = icon;
-    m_box->update();
+    m_box->valueChanged();
 }
 
 void HrSelectBase::setBoxHeight(int height)
@@ -164,7 +164,7 @@ void HrSelectBase::setBoxHeight(int height)
 void HrSelectBase::setMono(bool mono)
 {
     m_mono = mono;
-    m_box->update();
+    m_box->valueChanged();
 }
 
 void HrSelectBase::refresh()
@@ -177,7 +177,7 @@ void HrSelectBase::refresh()
     m_box->setToolTip(tip);
     m_box->setAccessibleName(!m_labelText.isEmpty() || m_spokenName.isEmpty() ? tip : m_spokenName);
     m_box->setAccessibleDescription(shownText());
-    m_box->update();
+    m_box->valueChanged();
 }
 
 } // namespace vuv::staff

@@ -7,8 +7,13 @@
 #include "theme/Theme.h"
 #include "theme/Typography.h"
 #include "ui/VuvIcon.h"
+#include "ui/VuvLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vuv::staff {
 
@@ -25,11 +30,65 @@ void paintInputBox(QPainter &p, const QRectF &box, qreal radius, const QColor &o
     }
 }
 
-InputButton::InputButton(QWidget *parent, int boxHeight) : Pressable(parent)
+namespace {
+// Above and below a value that takes more than one line.
+constexpr int kWrappedPadding = 10;
+} // namespace
+
+InputButton::InputButton(QWidget *parent, int boxHeight) : Pressable(parent), m_boxHeight(boxHeight)
 {
     followTheme(this);
-    setFixedHeight(boxHeight);
+    setMinimumHeight(boxHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A change of the desktop's text size may take the value to more lines, or fewer.
+    connect(&theme(), &Theme::changed, this, [this] { valueChanged(); });
+}
+
+void InputButton::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    holdLines();
+}
+
+// The box holds the height its lines need at the width it was given (its
+// minimum height), and the layout's next pass makes room for it; a value
+// on one line leaves the box as it always was.
+void InputButton::holdLines()
+{
+    if (width() <= 0 || maximumHeight() == minimumHeight())
+        return;
+    if (const int lines = heightFor(width()); lines != minimumHeight()) {
+        setMinimumHeight(lines);
+        updateGeometry();
+    }
+}
+
+int InputButton::heightFor(int width) const
+{
+    const InputValue v = value();
+    const qreal room = width - v.left - v.rightRoom;
+    if (v.text.isEmpty() || room <= 0 || QFontMetricsF(v.style.font()).horizontalAdvance(v.text) <= room)
+        return m_boxHeight;
+    const QSizeF wrapped = TextBlock::measure(v.text, v.style, room, true);
+    return std::max(m_boxHeight, int(std::ceil(wrapped.height())) + 2 * kWrappedPadding);
+}
+
+QSize InputButton::sizeHint() const
+{
+    // One line, or the lines a long value takes at the box's width.
+    return {Pressable::sizeHint().width(), std::max(m_boxHeight, minimumHeight())};
+}
+
+QSize InputButton::minimumSizeHint() const
+{
+    return {0, m_boxHeight};
+}
+
+void InputButton::valueChanged()
+{
+    holdLines();
+    updateGeometry();
+    update();
 }
 
 void InputButton::paintBox(QPainter &p, bool error, bool overlay)
@@ -42,14 +101,17 @@ void InputButton::paintBox(QPainter &p, bool error, bool overlay)
     paintInputBox(p, box, radius, outline, pen, overlay, isPressedDown());
 }
 
-void InputButton::paintValue(QPainter &p, qreal left, qreal rightRoom, const QString &text, const TextStyle &style,
-                             const QColor &color) const
+void InputButton::paintValue(QPainter &p, const QColor &color) const
 {
-    p.setFont(style.font());
-    p.setPen(color);
-    const QRectF area(left, 0, width() - left - rightRoom, height());
-    drawReportedText(p, area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     p.fontMetrics().elidedText(text, Qt::ElideRight, int(area.width())));
+    const InputValue v = value();
+    const QRectF area(v.left, 0, width() - v.left - v.rightRoom, height());
+    p.setFont(v.style.font());
+    if (QFontMetricsF(v.style.font()).horizontalAdvance(v.text) <= area.width()) {
+        p.setPen(color);
+        drawReportedText(p, area, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, v.text);
+        return;
+    }
+    TextBlock::paint(p, area, v.text, v.style, color, true, Qt::AlignVCenter | Qt::AlignLeft);
 }
 
 void InputButton::paintTrailingIcon(QPainter &p, char32_t icon) const
