@@ -199,6 +199,21 @@ void Pressable::activate()
     action();
 }
 
+void Pressable::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    m_placed = true;
+}
+
+void Pressable::followLines()
+{
+    if (!m_placed)
+        return;
+    const int wanted = heightForWidth(width());
+    if (wanted > 0 && minimumHeight() != wanted)
+        setMinimumHeight(wanted);
+}
+
 void Pressable::meaningChanged()
 {
     ++m_meaning;

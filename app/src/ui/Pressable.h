@@ -108,7 +108,15 @@ protected:
     // What the control does changed (its label); subclasses call it when they
     // change their label (a label set without it counts from the activation).
     void meaningChanged();
+    // For a control whose texts wrap at its width: the height they take at
+    // the width it was last given becomes its least height. Not every holder
+    // between it and its scroll area asks for heights for widths (cards,
+    // entrances, the page's frame pass size hints on), but every holder
+    // honours a least height. Called on each resize and whenever the texts
+    // change; does nothing before a holder first gave the control a size.
+    void followLines();
 
+    void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -145,6 +153,7 @@ private:
     qint64 m_changedAt = -1; // a change that followed an activation closely
     bool m_repeatable = false;
     bool m_tabStop = true;
+    bool m_placed = false; // given a size by its holder at least once
 };
 
 } // namespace vuv

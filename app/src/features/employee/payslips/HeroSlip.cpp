@@ -76,22 +76,8 @@ HeroSlip::HeroSlip(const PayslipSummary &slip, QWidget *parent) : Pressable(pare
 void HeroSlip::resizeEvent(QResizeEvent *event)
 {
     Pressable::resizeEvent(event);
-    m_placed = true;
     followLines();
     updateGlow();
-}
-
-// Not every holder between the card and its scroll area asks for heights for
-// widths (its entrance, the page's frame pass size hints on): the height its
-// texts take at the width it was given becomes its least height, which every
-// holder honours.
-void HeroSlip::followLines()
-{
-    if (!m_placed)
-        return;
-    const int wanted = heightForWidth(width());
-    if (minimumHeight() != wanted)
-        setMinimumHeight(wanted);
 }
 
 void HeroSlip::updateGlow()

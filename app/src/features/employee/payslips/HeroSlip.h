@@ -44,7 +44,6 @@ private:
     // The glow under the card (light theme only), painted beyond the widget's
     // edges by its outset: clipped to the widget it ended in hard lines.
     void updateGlow();
-    void followLines();
     static TextStyle footStyle();
     QStringList footLinesAt(qreal width) const;
 
@@ -62,7 +61,6 @@ private:
     Arrangement arrange(qreal width) const;
 
     PayslipSummary m_slip;
-    bool m_placed = false;
 };
 
 } // namespace vuv::employee

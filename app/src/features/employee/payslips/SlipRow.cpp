@@ -61,21 +61,7 @@ int SlipRow::heightForWidth(int width) const
 void SlipRow::resizeEvent(QResizeEvent *event)
 {
     Pressable::resizeEvent(event);
-    m_placed = true;
     followLines();
-}
-
-// Not every holder between the row and its scroll area asks for heights for
-// widths (an entrance, the page's frame pass size hints on): the lines its
-// texts take at the width it was given become its least height, which every
-// holder honours.
-void SlipRow::followLines()
-{
-    if (!m_placed)
-        return;
-    const int wanted = heightForWidth(width());
-    if (minimumHeight() != wanted)
-        setMinimumHeight(wanted);
 }
 
 namespace {

@@ -27,7 +27,6 @@ protected:
     void interactionUpdated() override;
 
 private:
-    void followLines();
     // Where the texts go in a row `width` wide.
     struct Arrangement
     {
@@ -40,7 +39,6 @@ private:
     Arrangement arrange(int width) const;
 
     PayslipSummary m_slip;
-    bool m_placed = false;
 };
 
 } // namespace vuv::employee

@@ -47,7 +47,7 @@ TintButton::TintButton(const QString &label, const TintButtonLook &look, QWidget
     connect(this, &Pressable::interactionChanged, this, &TintButton::updateOutset);
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
-        followLabelLines(); // the text may have changed size
+        followLines(); // the text may have changed size
         update();
     });
 }
@@ -56,7 +56,7 @@ void TintButton::setLabel(const QString &label)
 {
     setText(label);
     setAccessibleName(label);
-    followLabelLines();
+    followLines();
     updateGeometry();
     update();
 }
@@ -65,7 +65,7 @@ void TintButton::setLook(const TintButtonLook &look)
 {
     m_look = look;
     updateOutset();
-    followLabelLines();
+    followLines();
     updateGeometry();
     update();
 }
@@ -125,21 +125,7 @@ int TintButton::heightForWidth(int width) const
 void TintButton::resizeEvent(QResizeEvent *event)
 {
     Pressable::resizeEvent(event);
-    m_placed = true;
-    followLabelLines();
-}
-
-// Not every holder between the button and its scroll area asks for heights
-// for widths (cards, entrances, the page's frame pass size hints on): the
-// lines its label takes at the width it was given become its least height,
-// which every holder honours.
-void TintButton::followLabelLines()
-{
-    if (!m_placed)
-        return;
-    const int wanted = heightForWidth(width());
-    if (minimumHeight() != wanted)
-        setMinimumHeight(wanted);
+    followLines();
 }
 
 qreal TintButton::labelRoomAt(int width) const

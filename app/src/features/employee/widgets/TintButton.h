@@ -70,12 +70,10 @@ private:
     // The lines a button of `height` has room for.
     int linesHeldBy(int height) const;
     int shownLines() const;
-    void followLabelLines();
 
     TintButtonLook m_look;
     AnimatedValue *m_overlay;
     SpinTurn m_spin{this};
-    bool m_placed = false; // given a size by its holder at least once
 };
 
 } // namespace vuv::employee
