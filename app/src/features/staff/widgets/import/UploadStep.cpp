@@ -35,10 +35,11 @@ public:
     explicit UploadZone(ImportWizard *wizard) : m_wizard(wizard), m_hot(new AnimatedValue(this))
     {
         followTheme(this);
-        setFixedHeight(220);
         // The hint wraps, so on a phone the zone narrows with the window
-        // rather than holding the wizard at the hint's one-line width.
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // rather than holding the wizard at the hint's one-line width; at a
+        // larger text it grows past its height to show the lines whole.
+        setMinimumHeight(220);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         setMinimumWidth(0);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Choose the biometric CSV"));
@@ -53,8 +54,10 @@ public:
                               },
                               64, 20, 32),
                           0, Qt::AlignHCenter);
-        column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
-                          0, Qt::AlignHCenter);
+        auto *title = importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800}));
+        title->setAlignment(Qt::AlignHCenter);
+        title->setWordWrap(true);
+        column->addWidget(title);
         auto *hint =
             importWizardLabel(QString::fromUtf8("Click to browse \u00b7 eSSL, ZKTeco and Realtime exports work"),
                               vuvText(13), &ColorRoles::onSurfaceVariant);
