@@ -54,10 +54,8 @@ public:
                               },
                               64, 20, 32),
                           0, Qt::AlignHCenter);
-        auto *title = importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800}));
-        title->setAlignment(Qt::AlignHCenter);
-        title->setWordWrap(true);
-        column->addWidget(title);
+        column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
+                          0, Qt::AlignHCenter);
         auto *hint =
             importWizardLabel(QString::fromUtf8("Click to browse \u00b7 eSSL, ZKTeco and Realtime exports work"),
                               vuvText(13), &ColorRoles::onSurfaceVariant);
