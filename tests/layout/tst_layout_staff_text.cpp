@@ -73,10 +73,10 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // own mends, page by page: the profile's header at 768 and its history tags
 // (a fixed tag width), the missing-reports rows and their reminder button,
 // the adjustment drawer's header and figures at 360, the delete and finalise
-// confirmations at 360, the backup and import cards and the import stepper,
-// the ID card designer's people list, the serial device card's title, the
-// users table's own-row tag, the add-holiday and unmarked-days buttons at
-// 360, the time picker's hint. Empty this list as they are mended; the sweep
+// confirmations at 360, the legacy import button and the restore review at
+// 360, the import preview's dates, the ID card designer's people list, the
+// serial device card's title, the users table's own-row tag, the
+// unmarked-days button at 360. Empty this list as they are mended; the sweep
 // writes the entries it no longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
@@ -135,10 +135,6 @@ std::vector<KnownFault> largerTextFaults(qreal)
         {"/hr/employees/e1 › delete employee", 360, 360, "",
          "^vuv::staff::HrTextButton\\ \"Delete\\ permanently\"\\ ends"},
         {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
-        {"/hr/inbox › Missing today", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Last\\ filed\\ [0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/inbox › Missing today", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Not\\ marked\"\\ in\\ vuv::staff::HrCard\\ reads"},
         {"/hr/inbox › Missing today", 1280, 1280, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
         {"/hr/payroll › adjustment drawer", 360, 360, "",
@@ -152,38 +148,19 @@ std::vector<KnownFault> largerTextFaults(qreal)
         {"/hr/payroll › finalise", 360, 360, "", "^QScrollArea\\ shows"},
         {"/hr/payroll › finalise", 360, 360, "", "^QWidget\\ ends"},
         {"/hr/payroll › unmarked days", 360, 360, "", "^vuv::VuvButton\\ \"Open\\ daily\\ attendance\"\\ reads"},
-        {"/hr/settings › Backup", 360, 360, "",
-         "^vuv::Pressable\\ \"Choose\\ a\\ backup\\ file\\ to\\ see\\ what\\ would\\ change\"\\ paints"},
         {"/hr/settings › Backup", 360, 360, "", "^vuv::VuvButton\\ \"Choose\\ VUV_backup\\.json\"\\ reads"},
-        {"/hr/settings › Backup", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Import\\ from\\ the\\ old\\ VUV\\ app\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/settings › add holiday", 360, 360, "", "^vuv::VuvButton\\ \"Add\\ holiday\"\\ reads"},
-        {"/hr/settings › add holiday", 360, 360, "", "^vuv::VuvButton\\ \"Cancel\"\\ reads"},
         {"/hr/settings › restore backup", 360, 360, "", "^QScrollArea\\ shows"},
-        {"/hr/settings › time picker", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Type\\ the\\ time\\ or\\ use\\ the\\ arrow\\ keys\\.\"\\ in\\ vuv::TimePicker\\ reads"},
         {"/hr/tools › Biometric import", 360, 360, "",
          "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › Biometric import", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Click\\ to\\ browse\\ ·\\ eSSL,\\ ZKTeco\\ and\\ Realtime\\ e"},
-        {"/hr/tools › Biometric import", 360, 768, "", "^vuv::staff::ImportStepper\\ paints"},
         {"/hr/tools › ID card designer", 360, 768, "", "^QWidget\\ in\\ vuv::staff::PeopleListView\\ paints"},
         {"/hr/tools › Serial device", 360, 1920, "",
          "^vuv::VuvLabel\\ \"Biometric\\ device\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/tools › import: mapping", 768, 768, "",
-         "^vuv::VuvLabel\\ \"Employee\\ Name\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/tools › import: mapping", 360, 768, "", "^vuv::staff::ImportStepper\\ paints"},
         {"/hr/tools › import: pick a file", 360, 360, "",
          "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › import: pick a file", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Click\\ to\\ browse\\ ·\\ eSSL,\\ ZKTeco\\ and\\ Realtime\\ e"},
-        {"/hr/tools › import: pick a file", 360, 768, "", "^vuv::staff::ImportStepper\\ paints"},
         {"/hr/tools › import: preview", 360, 1920, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ [0-9]+\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
-        {"/hr/tools › import: preview", 360, 768, "", "^vuv::staff::ImportStepper\\ paints"},
         {"/hr/tools › import: result", 360, 360, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ punches\\ imported\"\\ in\\ vuv::staff::HrIn\\ reads"},
-        {"/hr/tools › import: result", 768, 768, "", "^vuv::staff::ImportStepper\\ paints"},
         {"/hr/users", 1920, 1920, "", "^vuv::VuvLabel\\ \"That's\\ you\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
     };
 }

@@ -217,6 +217,7 @@ TimePicker::TimePicker(int initialMinutes, QWidget *parent)
     column->addSpacing(10);
     auto *help = new VuvLabel(tr("Type the time or use the arrow keys."), vuvText(12));
     help->setColorRole(&ColorRoles::onSurfaceVariant);
+    help->setWordWrap(true);
     column->addWidget(help);
     column->addSpacing(16);
     picker::addButtons(column, m_cancel, m_ok);

@@ -353,8 +353,10 @@ void MissingBody::rebuildRows()
         auto *last = new VuvLabel(QStringLiteral("Last filed ") + MissingPane::lastFiledText(row),
                                   vuvText(13, {.tabularFigures = true}));
         last->setColorRole(&ColorRoles::onSurfaceVariant);
-        facts->addWidget(last);
-        facts->addStretch(1);
+        // On a phone-wide window at a larger text the time goes to a second
+        // line rather than cutting the attendance beside it.
+        last->setWordWrap(true);
+        facts->addWidget(last, 1);
         lines->addLayout(facts);
         QWidget *control = reminderControl(m_pane, row);
         m_controls.append(control);

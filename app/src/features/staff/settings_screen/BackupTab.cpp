@@ -117,7 +117,12 @@ public:
     DropZone() : m_spinner(new SmallSpinner(20, this)), m_hot(new AnimatedValue(this))
     {
         followTheme(this);
-        setFixedHeight(88);
+        // As high as its lines ask: at a larger text on a phone-wide card the
+        // sentence takes three lines.
+        setMinimumHeight(kZoneHeight);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Choose a backup file to see what would change"));
         m_spinner->hide();
@@ -127,9 +132,23 @@ public:
         m_spinner->setVisible(spinning);
         update();
     }
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), heightForWidth(width())}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int lines = linesAt(width);
+        const qreal lineHeight = QFontMetricsF(bodyFont()).height();
+        return std::max(kZoneHeight, int(std::ceil(lines * lineHeight + (lines - 1) * kLineGap)) + 2 * 16);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *) override { m_spinner->move((width() - 20) / 2, (height() - 20) / 2); }
+    void changeEvent(QEvent *event) override
+    {
+        Pressable::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+    }
     void paintEvent(QPaintEvent *) override
     {
         const ColorRoles &c = theme().colors();
@@ -144,39 +163,39 @@ protected:
         paintDashedBorder(p, QRectF(rect()), 16, isHovered() && isEnabled() ? c.error : c.outlineVariant);
         if (m_spinner->isVisible())
             return;
-        const QFont body = vuvText(13.5, {.weight = 600}).font();
-        const QFont mono = vuvText(13, {.weight = 600, .mono = true}).font();
-        const QString a = QStringLiteral("Choose ");
-        const QString b = QStringLiteral("vuv-backup-….json");
-        const QString d = QStringLiteral(" to see what would change");
-        const qreal wa = QFontMetricsF(body).horizontalAdvance(a);
-        const qreal wb = QFontMetricsF(mono).horizontalAdvance(b);
-        const qreal wd = QFontMetricsF(body).horizontalAdvance(d);
-        const qreal total = 22 + 8 + wa + wb + wd;
+        const QFont body = bodyFont();
+        const QFont mono = monoFont();
+        const Parts w = widths();
         const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
         // One line where it fits; on a phone-wide card "to see what would
-        // change" takes a second line rather than being cut ("…to see w").
-        const bool oneLine = total + 24 <= width();
+        // change" takes a second line rather than being cut ("…to see w"),
+        // and at a larger text the file name takes a line of its own too.
+        const int lines = linesAt(width());
         const qreal lineHeight = QFontMetricsF(body).height();
-        const qreal top = oneLine ? (height() - lineHeight) / 2 : (height() - 2 * lineHeight - 4) / 2;
-        const qreal first = oneLine ? total : 22 + 8 + wa + wb;
+        const qreal top = (height() - lines * lineHeight - (lines - 1) * kLineGap) / 2;
+        const qreal first = lines == 1 ? w.total : lines == 2 ? 22 + 8 + w.a + w.b : 22 + 8 + w.a;
         qreal x = std::max<qreal>(12, (width() - first) / 2);
         VuvIcon::paint(p, QRectF(x, top + (lineHeight - 22) / 2, 22, 22), kUpload, 22, c.onSurfaceVariant);
         x += 30;
         p.setPen(c.onSurface);
         p.setFont(body);
-        drawReportedText(p, QRectF(x, top, wa, lineHeight), flags, a);
-        x += wa;
+        drawReportedText(p, QRectF(x, top, w.a, lineHeight), flags, lines == 3 ? kChoose.trimmed() : kChoose);
+        x += w.a;
+        qreal y = top;
+        if (lines == 3) {
+            y += lineHeight + kLineGap;
+            x = std::max<qreal>(12, (width() - w.b) / 2);
+        }
         p.setFont(mono);
-        drawReportedText(p, QRectF(x, top, wb, lineHeight), flags, b);
-        x += wb;
+        drawReportedText(p, QRectF(x, y, w.b, lineHeight), flags, kFile);
+        x += w.b;
         p.setFont(body);
-        if (oneLine) {
-            drawReportedText(p, QRectF(x, top, wd, lineHeight), flags, d);
+        if (lines == 1) {
+            drawReportedText(p, QRectF(x, top, w.d, lineHeight), flags, kRest);
             return;
         }
-        const QString rest = d.trimmed();
-        const QRectF below(12, top + lineHeight + 4, width() - 24, lineHeight);
+        const QString rest = kRest.trimmed();
+        const QRectF below(12, y + lineHeight + kLineGap, width() - 24, lineHeight);
         drawReportedText(p, below, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine,
                          QFontMetricsF(body).elidedText(rest, Qt::ElideRight, below.width()), rest);
     }
@@ -191,6 +210,35 @@ protected:
     }
 
 private:
+    static constexpr int kZoneHeight = 88;
+    static constexpr qreal kLineGap = 4;
+    inline static const QString kChoose = QStringLiteral("Choose ");
+    inline static const QString kFile = QStringLiteral("vuv-backup-….json");
+    inline static const QString kRest = QStringLiteral(" to see what would change");
+
+    struct Parts
+    {
+        qreal a, b, d, total;
+    };
+    static QFont bodyFont() { return vuvText(13.5, {.weight = 600}).font(); }
+    static QFont monoFont() { return vuvText(13, {.weight = 600, .mono = true}).font(); }
+    static Parts widths()
+    {
+        const qreal a = QFontMetricsF(bodyFont()).horizontalAdvance(kChoose);
+        const qreal b = QFontMetricsF(monoFont()).horizontalAdvance(kFile);
+        const qreal d = QFontMetricsF(bodyFont()).horizontalAdvance(kRest);
+        return {a, b, d, 22 + 8 + a + b + d};
+    }
+    // One line, the rest under the file name, or the file name on a line of
+    // its own as well.
+    static int linesAt(int width)
+    {
+        const Parts w = widths();
+        if (w.total + 24 <= width)
+            return 1;
+        return 22 + 8 + w.a + w.b + 24 <= width ? 2 : 3;
+    }
+
     SmallSpinner *m_spinner;
     AnimatedValue *m_hot;
 };
@@ -207,6 +255,8 @@ QWidget *cardBody(IconTile *tile, const QString &title, const QString &text, QWi
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto *heading = new VuvLabel(title, vuvText(16, {.weight = 800}));
+    // Beside the tile on a phone-wide card at a larger text.
+    heading->setWordWrap(true);
     auto *body = new VuvLabel(text, vuvText(13, {.line = 19}));
     body->setColorRole(&ColorRoles::onSurfaceVariant);
     body->setWordWrap(true);

@@ -12,6 +12,7 @@
 #include "ui/OverlayHost.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -58,9 +59,10 @@ HolidayDialog::HolidayDialog(const std::optional<Holiday> &holiday, int fyStartY
     m_name->setHint(QStringLiteral("e.g. Bhai Dooj"));
     column->addWidget(m_name);
     column->addSpacing(20);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
+    // At the end, side by side where they fit; on a phone-wide window at a
+    // larger text "Add holiday" goes under Cancel rather than cutting both.
+    auto *buttons = new WrapLayout(8, 8);
+    buttons->setTrailing(true);
     m_cancel = new VuvButton(QStringLiteral("Cancel"), VuvButtonVariant::ghost, VuvButtonSize::dialog);
     m_cancel->setOnPressed([this] { emit answered(std::nullopt); });
     m_confirm = new VuvButton(adding ? QStringLiteral("Add holiday") : QStringLiteral("Save"),

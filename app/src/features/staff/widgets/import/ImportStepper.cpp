@@ -36,9 +36,31 @@ void ImportStepper::setStep(int step)
     update();
 }
 
+namespace {
+
+QFont importStepLabelFont()
+{
+    return vuvText(13.5, {.weight = 700}).font();
+}
+
+// Whether each step's circle, label and connector fit a quarter of `width`.
+bool importStepLabelsFit(qreal width)
+{
+    const QFontMetricsF metrics(importStepLabelFont());
+    for (int i = 0; i < kStepLabels.size(); ++i) {
+        const qreal line = i < kStepLabels.size() - 1 ? 10 + 24 : 0;
+        if (28 + 8 + std::ceil(metrics.horizontalAdvance(kStepLabels[i])) + line > width / 4.0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ImportStepper::isCompact() const
 {
-    return window()->width() < compactBelow;
+    // Also on a wider window whose text is too large for four labels.
+    return window()->width() < compactBelow || !importStepLabelsFit(width());
 }
 
 void ImportStepper::showEvent(QShowEvent *event)
@@ -71,7 +93,7 @@ void ImportStepper::paintEvent(QPaintEvent *)
     // dark the card itself is the surface container, so they take the
     // highest container there.
     const QColor neutral = theme().isDark() ? c.surfaceContainerHighest : c.surfaceContainer;
-    const QFont labelFont = vuvText(13.5, {.weight = 700}).font();
+    const QFont labelFont = importStepLabelFont();
     const QFont numberFont = vuvText(12.5, {.weight = 800}).font();
     const QFontMetricsF labelMetrics(labelFont);
     // Four equal segments; in the compact form only the current step has a
@@ -83,8 +105,12 @@ void ImportStepper::paintEvent(QPaintEvent *)
     if (compact && m_step >= 1 && m_step <= 4) {
         const int cur = m_step - 1;
         const qreal line = m_step < 4 ? 24 + 8 : 0;
-        const qreal wanted = 28 + 8 + std::ceil(labelMetrics.horizontalAdvance(kStepLabels[cur])) + 10 + line;
-        const qreal other = std::max<qreal>(28 + 8 + 24, (width() - wanted) / 3.0);
+        const qreal label = 28 + 8 + std::ceil(labelMetrics.horizontalAdvance(kStepLabels[cur]));
+        // Where the label and the lines do not all fit (a phone at a larger
+        // text) the lines go first, then the other steps keep their circles.
+        const bool roomy = label + 10 + line + 3 * (28 + 8 + 24) <= width();
+        const qreal wanted = roomy ? label + 10 + line : label;
+        const qreal other = std::max<qreal>(roomy ? 28 + 8 + 24 : 28 + 8, (width() - wanted) / 3.0);
         qreal x = 0;
         for (int i = 0; i < 4; ++i) {
             starts[i] = x;
@@ -113,8 +139,10 @@ void ImportStepper::paintEvent(QPaintEvent *)
         if (!compact || current) {
             p.setFont(labelFont);
             p.setPen(number > m_step ? c.outline : c.onSurface);
-            const qreal room = segment - 28 - 8 - (number < 4 ? 24 : 0);
             const QFontMetricsF &fm = labelMetrics;
+            // The label takes the connector's room before it is cut.
+            const qreal room = std::max(segment - 28 - 8 - (number < 4 ? 24 : 0),
+                                        std::min(std::ceil(fm.horizontalAdvance(kStepLabels[i])), segment - 28 - 8));
             const QString text = fm.elidedText(kStepLabels[i], Qt::ElideRight, std::max<qreal>(0, room));
             // A step not reached yet is drawn back, as a disabled control is.
             drawReportedText(p, QRectF(lineStart, 0, room, 28), Qt::AlignVCenter | Qt::AlignLeft, text, kStepLabels[i],

@@ -134,6 +134,9 @@ class MappingRow : public QWidget
 {
 public:
     static constexpr int stackBelow = 560;
+    // Side by side under the header where the row is wide enough for the
+    // columns' texts, which grow with the desktop's text size.
+    static bool sideBySide(int width) { return width >= stackBelow * textScale(); }
 
     MappingRow(VuvLabel *title, VuvLabel *sample, QWidget *arrow, QWidget *select)
         : m_title(title), m_sample(sample), m_arrow(arrow), m_select(select)
@@ -185,8 +188,8 @@ private:
         const int selectHeight = m_select->sizeHint().height();
         const int titleHeight = m_title->sizeHint().height();
         if (apply)
-            m_arrow->setVisible(width >= stackBelow);
-        if (width >= stackBelow) {
+            m_arrow->setVisible(sideBySide(width));
+        if (sideBySide(width)) {
             // The header's columns, cell for cell.
             const QList<HrColumnSpan> spans = hrColumnSpans(mappingColumns(), inner.width());
             const auto column = [&](int i) {
@@ -243,7 +246,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        m_header->setVisible(width() >= MappingRow::stackBelow);
+        m_header->setVisible(MappingRow::sideBySide(width()));
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            m_header->setVisible(MappingRow::sideBySide(width()));
     }
 
 private:

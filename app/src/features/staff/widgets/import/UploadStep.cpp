@@ -35,10 +35,11 @@ public:
     explicit UploadZone(ImportWizard *wizard) : m_wizard(wizard), m_hot(new AnimatedValue(this))
     {
         followTheme(this);
-        setFixedHeight(220);
         // The hint wraps, so on a phone the zone narrows with the window
-        // rather than holding the wizard at the hint's one-line width.
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // rather than holding the wizard at the hint's one-line width; at a
+        // larger text it grows past its height to show the lines whole.
+        setMinimumHeight(220);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         setMinimumWidth(0);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("Choose the biometric CSV"));
