@@ -122,6 +122,13 @@ protected:
         QWidget::showEvent(event);
         placeRight();
     }
+    bool event(QEvent *event) override
+    {
+        // The title's words grow with the text before the row is resized.
+        if (event->type() == QEvent::LayoutRequest)
+            placeRight();
+        return QWidget::event(event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
