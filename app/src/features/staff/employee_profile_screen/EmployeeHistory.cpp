@@ -15,21 +15,17 @@
 #include "router/AppRouter.h"
 #include "text/Wording.h"
 #include "theme/Theme.h"
-#include "theme/Typography.h"
 #include "theme/VuvColors.h"
 #include "ui/Pressable.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace vuv::staff {
@@ -61,18 +57,14 @@ public:
         layout->setContentsMargins(18, 12, 18, 12);
         layout->setSpacing(14);
         auto *tagColumn = new QWidget;
-        // 56 at the designed text size, in step with a larger desktop text:
-        // every row's tag column stays as wide, so the titles line up.
-        themed(tagColumn, [tagColumn] { tagColumn->setFixedWidth(int(std::ceil(56 * textScale()))); });
+        tagColumn->setFixedWidth(56);
         auto *tagLayout = new QHBoxLayout(tagColumn);
         tagLayout->setContentsMargins(0, 0, 0, 0);
         auto *tag = new VuvLabel(row.tag, vuvText(12, {.weight = 800, .color = row.tagText}));
         tag->setObjectName(QStringLiteral("tag"));
         tag->setAlignment(Qt::AlignCenter);
+        tag->setMinimumSize(44, 26);
         tag->setContentsMargins(6, 0, 6, 0);
-        // The label's own hint leaves out its side margins: the pill is at
-        // least 44 wide, and as wide as the text and the margins.
-        themed(tag, [tag] { tag->setMinimumSize(std::max(44, tag->sizeHint().width() + 12), 26); });
         tag->setAutoFillBackground(false);
         m_tagFill = row.tagFill;
         m_tag = tag;
@@ -95,13 +87,9 @@ public:
         layout->addLayout(texts, 1);
         auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800, .tabularFigures = true}));
         right->setObjectName(QStringLiteral("right"));
+        right->setFixedWidth(110);
         right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(right);
-        m_row = layout;
-        m_texts = texts;
-        m_title = title;
-        m_right = right;
-        themed(this, [this] { placeRight(); });
         if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
             // Reachable by Tab and opened with Enter or Space as well.
@@ -112,23 +100,6 @@ public:
     bool tappable() const { return bool(m_onTap); }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        placeRight();
-    }
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        placeRight();
-    }
-    bool event(QEvent *event) override
-    {
-        // The title's words grow with the text before the row is resized.
-        if (event->type() == QEvent::LayoutRequest)
-            placeRight();
-        return QWidget::event(event);
-    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -174,43 +145,7 @@ protected:
     }
 
 private:
-    // The right-hand text keeps a column of its own (110 at the designed text
-    // size, in step with a larger one) so that the rows' figures line up;
-    // where that would leave the title less than a line (a phone) it goes
-    // under the subtitle instead, and the title reads on one line.
-    void placeRight()
-    {
-        const int column = int(std::ceil(110 * textScale()));
-        const QMargins m = m_row->contentsMargins();
-        const int tags = int(std::ceil(56 * textScale()));
-        const int room = width() - m.left() - m.right() - tags - 2 * m_row->spacing() - column;
-        const bool under = room < QFontMetricsF(m_title->textStyle().font()).horizontalAdvance(m_title->text());
-        const bool isUnder = m_texts->indexOf(m_right) >= 0;
-        // Under the subtitle an empty right-hand text would only add a line.
-        m_right->setVisible(!under || !m_right->text().isEmpty());
-        if (under) {
-            m_right->setMinimumWidth(0);
-            m_right->setMaximumWidth(QWIDGETSIZE_MAX);
-            m_right->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            if (!isUnder) {
-                m_row->removeWidget(m_right);
-                m_texts->addWidget(m_right);
-            }
-        } else {
-            m_right->setFixedWidth(column);
-            m_right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (isUnder) {
-                m_texts->removeWidget(m_right);
-                m_row->addWidget(m_right);
-            }
-        }
-    }
-
     bool m_first;
-    QHBoxLayout *m_row = nullptr;
-    QVBoxLayout *m_texts = nullptr;
-    VuvLabel *m_title = nullptr;
-    VuvLabel *m_right = nullptr;
     std::function<void()> m_onTap;
     QColor m_tagFill;
     QWidget *m_tag;
