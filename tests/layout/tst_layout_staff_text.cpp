@@ -70,83 +70,28 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // Faults found by this sweep and not yet mended: {page, from width, to
 // width, theme, message pattern}. These were found when the sweep first
 // walked every tab and every scene at the larger text and are left for their
-// own mends, page by page: the profile's header at 768 and its history tags
-// (a fixed tag width), the missing-reports rows and their reminder button,
-// the adjustment drawer's header and figures at 360, the delete and finalise
-// confirmations at 360, the legacy import button and the restore review at
-// 360, the import preview's dates, the ID card designer's people list, the
-// serial device card's title, the users table's own-row tag, the
-// unmarked-days button at 360. Empty this list as they are mended; the sweep
+// own mends, page by page: the profile's history tags (a fixed tag width)
+// and figures, the missing-reports reminder button and time at 1280, the
+// legacy import button and the restore review at 360, the biometric file
+// card's title, the import preview's dates and result title, the ID card
+// designer's people list, the serial device card's title, the users table's
+// own-row tag, the unmarked-days button at 360. Empty this list as they are
+// mended; the sweep
 // writes the entries it no longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {
-        {"/hr/employees/e1", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ De"},
-        {"/hr/employees/e1", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ Development\\ ·\\ "
-         "joined [0-9]+ Sep [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1", 768, 768, "", "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ breaks"},
-        {"/hr/employees/e1", 768, 768, "",
-         "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ is\\ [0-9]+\\ px\\ high\\ for\\ [0-9]+"},
-        {"/hr/employees/e1 › Attendance", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ De"},
-        {"/hr/employees/e1 › Attendance", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ Development\\ ·\\ "
-         "joined [0-9]+ Sep [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Attendance", 768, 768, "", "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ breaks"},
-        {"/hr/employees/e1 › Attendance", 768, 768, "",
-         "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ is\\ [0-9]+\\ px\\ high\\ for\\ [0-9]+"},
         {"/hr/employees/e1 › Payslips", 360, 1920, "", "^vuv::VuvLabel\\ \"NOV\"\\ overflows"},
         {"/hr/employees/e1 › Payslips", 360, 360, "", "^vuv::VuvLabel\\ \"November\\ [0-9]+\"\\ breaks"},
         {"/hr/employees/e1 › Payslips", 360, 1920, "", "^vuv::VuvLabel\\ \"SEP\"\\ overflows"},
         {"/hr/employees/e1 › Payslips", 360, 360, "", "^vuv::VuvLabel\\ \"September\\ [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Payslips", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ De"},
-        {"/hr/employees/e1 › Payslips", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ Development\\ ·\\ "
-         "joined [0-9]+ Sep [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Payslips", 768, 768, "", "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ breaks"},
-        {"/hr/employees/e1 › Payslips", 768, 768, "",
-         "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ is\\ [0-9]+\\ px\\ high\\ for\\ [0-9]+"},
         {"/hr/employees/e1 › Payslips", 360, 1920, "",
          "^vuv::VuvLabel\\ \"₹[0-9]+,[0-9]+\\.[0-9]+\"\\ in\\ vuv::staff::HrCard\\ reads"},
         {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"DPR\"\\ overflows"},
         {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"Miss\"\\ overflows"},
-        {"/hr/employees/e1 › Reports", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ De"},
-        {"/hr/employees/e1 › Reports", 768, 768, "",
-         "^vuv::VuvLabel\\ \"VUV[0-9]+\\ ·\\ Senior\\ full\\ stack\\ developer\\ ·\\ Web\\ Development\\ ·\\ "
-         "joined [0-9]+ Sep [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Reports", 768, 768, "", "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ breaks"},
-        {"/hr/employees/e1 › Reports", 768, 768, "",
-         "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ is\\ [0-9]+\\ px\\ high\\ for\\ [0-9]+"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "", "^QScrollArea\\ shows"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "", "^QWidget\\ ends"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "",
-         "^vuv::Pressable\\ \"I\\ understand\\ this\\ cannot\\ be\\ undone\"\\ ends"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Delete\\ Venkatesh\\ Ramakrishnan\\?\"\\ ends"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "",
-         "^vuv::VuvLabel\\ \"I\\ understand\\ this\\ cannot\\ be\\ undone\"\\ ends"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "",
-         "^vuv::VuvLabel\\ \"This\\ removes\\ the\\ profile,\\ login\\ and\\ all\\ attendance,\\ DPRs\\ and\\ "
-         "payslips\\.\\ To\\ keep\\ history,\\ set\\ a\\ leaving\\ date\\ instead\\.\"\\ ends"},
-        {"/hr/employees/e1 › delete employee", 360, 360, "",
-         "^vuv::staff::HrTextButton\\ \"Delete\\ permanently\"\\ ends"},
         {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
         {"/hr/inbox › Missing today", 1280, 1280, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
-        {"/hr/payroll › adjustment drawer", 360, 360, "",
-         "^vuv::VuvLabel\\ \"December\\ [0-9]+\\ adjustments\"\\ in\\ vuv::staff::payroll::AdjustmentDrawer\\ reads"},
-        {"/hr/payroll › adjustment drawer", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Paid\\ days\"\\ is\\ [0-9]+\\ px\\ high\\ for\\ [0-9]+\\ px\\ of\\ lines"},
-        {"/hr/payroll › adjustment drawer", 360, 1920, "",
-         "^vuv::VuvLabel\\ \"Venkatesh\\ Ramakrishnan\"\\ in\\ vuv::staff::payroll::AdjustmentDrawer\\ reads"},
-        {"/hr/payroll › adjustment drawer", 360, 360, "",
-         "^vuv::VuvLabel\\ \"[0-9]+\\.[0-9]+\\ h\"\\ in\\ vuv::staff::payroll::TonePanel\\ reads"},
-        {"/hr/payroll › finalise", 360, 360, "", "^QScrollArea\\ shows"},
-        {"/hr/payroll › finalise", 360, 360, "", "^QWidget\\ ends"},
         {"/hr/payroll › unmarked days", 360, 360, "", "^vuv::VuvButton\\ \"Open\\ daily\\ attendance\"\\ reads"},
         {"/hr/settings › Backup", 360, 360, "", "^vuv::VuvButton\\ \"Choose\\ VUV_backup\\.json\"\\ reads"},
         {"/hr/settings › restore backup", 360, 360, "", "^QScrollArea\\ shows"},
@@ -414,7 +359,8 @@ void tst_LayoutStaffText::renderAtLargestText_data()
                                                {u"/hr/inbox"_s, QString()},
                                                {u"/hr/tools"_s, QString()},
                                                {u"/hr/users"_s, QString()},
-                                               {u"/hr/payroll"_s, QString()}};
+                                               {u"/hr/payroll"_s, QString()},
+                                               {u"/hr/employees/e1"_s, u"Attendance"_s}};
     for (const auto &[location, tab] : views)
         for (const int width : {360, 1280})
             QTest::addRow("%s %s %d", qPrintable(location), qPrintable(tab), width) << location << tab << width;

@@ -18,6 +18,7 @@
 #include "router/RouteArgs.h"
 #include "state/SessionController.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/VuvAvatar.h"
 #include "ui/VuvButton.h"
@@ -26,6 +27,7 @@
 #include "widgets/WriteLedger.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 // The page: header, tabs, layout, refresh and leaving. The form's cards and
 // saving are in ProfileForm, the login card in ProfileLogin, deletion in
@@ -141,6 +144,8 @@ EmployeeProfileScreen::EmployeeProfileScreen(const QString &id, ProviderContaine
     m_bar->hide();
 
     refresh();
+    // The words the tabs must leave room for grow with the desktop's text.
+    connect(&Theme::instance(), &Theme::changed, this, [this] { placeTabs(); });
     attachWhenReady();
 }
 
@@ -369,12 +374,31 @@ void EmployeeProfileScreen::keepFootRoom()
         m_content->layout()->setContentsMargins(side, 20, side, foot);
 }
 
+namespace {
+
+// The widest run of the label's text that it cannot break.
+int widestWord(const VuvLabel *label)
+{
+    const QFontMetricsF metrics(label->textStyle().font());
+    qreal widest = 0;
+    for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return int(std::ceil(widest));
+}
+
+} // namespace
+
 void EmployeeProfileScreen::placeTabs()
 {
     // Narrow, the tabs stand on their own line under the header row (12
     // apart) and scroll sideways when they are wider than the body; wide, they
-    // sit at the right of the header row (16 apart).
-    const bool narrow = width() < 600;
+    // sit at the right of the header row (16 apart). They also go under it
+    // where, beside them, a word of the name or of the line below would not
+    // fit whole (a larger desktop text on a tablet).
+    const QSize tabs = m_tabs->sizeHint();
+    const int side = width() < 600 ? 16 : 28;
+    const int room = width() - 2 * side - 72 - 16 - 16 - tabs.width();
+    const bool narrow = width() < 600 || room < std::max(widestWord(m_title), widestWord(m_subtitle));
     const bool below = m_headerColumn->indexOf(m_tabStrip) >= 0;
     if (narrow && !below) {
         m_headerRow->removeWidget(m_tabStrip);
@@ -383,7 +407,6 @@ void EmployeeProfileScreen::placeTabs()
         m_headerColumn->removeWidget(m_tabStrip);
         m_headerRow->addWidget(m_tabStrip, 0, Qt::AlignVCenter);
     }
-    const QSize tabs = m_tabs->sizeHint();
     m_tabs->resize(tabs);
     if (narrow) {
         m_tabStrip->setMinimumWidth(0);
@@ -419,6 +442,7 @@ void EmployeeProfileScreen::refresh()
         m_subtitle->setText(parts.join(QStringLiteral(" · ")));
     }
     m_tabStrip->setVisible(!isNew());
+    placeTabs();
 
     if (saveWaits()) {
         m_barText->setText(writeWaitingText());

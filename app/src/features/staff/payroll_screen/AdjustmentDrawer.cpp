@@ -31,6 +31,7 @@
 #include "widgets/LateWrite.h"
 #include "widgets/ScrollingPage.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonObject>
@@ -40,6 +41,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vuv::staff::payroll {
@@ -96,6 +98,79 @@ public:
     }
 };
 
+// The facts' tiles in three columns, or in two (or one) where a figure or a
+// word of its label would not fit a third of the width (a phone-wide drawer
+// at a larger desktop text).
+class FactsGrid : public QWidget
+{
+public:
+    explicit FactsGrid(QWidget *parent) : QWidget(parent), m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setSpacing(8);
+        // The figures grow with the desktop's text while the width stays.
+        connect(&theme(), &Theme::changed, this, [this] { place(columnsFor(width()), false); });
+    }
+
+    void addTile(FactTile *tile, const VuvLabel *value, const VuvLabel *label)
+    {
+        m_tiles.append({tile, value, label});
+        place(m_columns, true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place(columnsFor(width()), false);
+    }
+
+private:
+    struct Tile
+    {
+        FactTile *tile;
+        const VuvLabel *value;
+        const VuvLabel *label;
+    };
+
+    static int widestWord(const VuvLabel *label)
+    {
+        const QFontMetricsF metrics(label->textStyle().font());
+        qreal widest = 0;
+        for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        return int(std::ceil(widest));
+    }
+
+    int columnsFor(int width) const
+    {
+        int need = 0;
+        for (const Tile &t : m_tiles)
+            need = std::max(need, std::max(t.value->sizeHint().width(), widestWord(t.label)) + 24);
+        for (int columns = 3; columns > 1; --columns)
+            if ((width - (columns - 1) * m_grid->spacing()) / columns >= need)
+                return columns;
+        return 1;
+    }
+
+    void place(int columns, bool force)
+    {
+        if (columns == m_columns && !force)
+            return;
+        m_columns = columns;
+        for (const Tile &t : m_tiles)
+            m_grid->removeWidget(t.tile);
+        for (qsizetype i = 0; i < m_tiles.size(); ++i)
+            m_grid->addWidget(m_tiles[i].tile, int(i / columns), int(i % columns));
+        for (int c = 0; c < 3; ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+
+    QGridLayout *m_grid;
+    QList<Tile> m_tiles;
+    int m_columns = 3;
+};
+
 HrField *amountField(const QString &label, qint64 paise, bool enabled, QWidget *parent)
 {
     auto *field = new HrField(label, parent);
@@ -134,6 +209,10 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
     names->setSpacing(2);
     auto *name = new VuvLabel(m_line.employeeName, vuvText(16, {.weight = 700}), header);
     auto *month = new VuvLabel(monthLabel(m_register.yearMonth) + u" adjustments"_s, vuvText(12.5), header);
+    // Beside the avatar and the close button a long name, or the month at a
+    // larger desktop text, takes a second line rather than being cut.
+    name->setWordWrap(true);
+    month->setWordWrap(true);
     month->setColorRole(&ColorRoles::onSurfaceVariant);
     names->addWidget(name);
     names->addWidget(month);
@@ -155,8 +234,7 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
         column->addWidget(m_banner);
     }
 
-    auto *grid = new QGridLayout;
-    grid->setSpacing(8);
+    auto *grid = new FactsGrid(body);
     const PayrollLine &l = m_line;
     const QList<QPair<QString, QString>> facts{
         {trimNum(l.paidDays), u"Paid days"_s},
@@ -173,11 +251,9 @@ AdjustmentDrawer::AdjustmentDrawer(PayrollLine line, PayrollRegister reg, std::s
         value->setText(facts[i].first);
         label->setText(facts[i].second);
         m_facts.append(qMakePair(value, label));
-        grid->addWidget(tile, int(i / 3), int(i % 3));
+        grid->addTile(tile, value, label);
     }
-    for (int c = 0; c < 3; ++c)
-        grid->setColumnStretch(c, 1);
-    column->addLayout(grid);
+    column->addWidget(grid);
 
     m_bonus = amountField(u"Bonus / incentive"_s, l.bonusPaise, !m_locked, body);
     m_deduction = amountField(u"One-time deduction"_s, l.oneTimeDeductionPaise, !m_locked, body);

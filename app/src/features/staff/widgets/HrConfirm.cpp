@@ -12,11 +12,15 @@
 #include "ui/Pressable.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 #include "widgets/ScrollingPage.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vuv::staff {
 
@@ -72,10 +76,18 @@ public:
             line->addWidget(l, 0, Qt::AlignTop);
             line->addWidget(v, 1);
             column->addLayout(line);
+            m_lines.append({line, l, v});
         }
+        connect(&theme(), &Theme::changed, this, [this] { placeLines(); });
     }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeLines();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -91,6 +103,36 @@ protected:
             p.fillRect(QRect(14, line.top(), width() - 28, 1), c.surfaceContainerHigh);
         }
     }
+
+private:
+    struct Line
+    {
+        QBoxLayout *layout;
+        VuvLabel *label;
+        VuvLabel *value;
+    };
+
+    // A value goes under its label where a word of it would not fit beside
+    // it (an amount on a phone at a larger desktop text), rather than break.
+    void placeLines()
+    {
+        const int room = width() - 28;
+        for (const Line &line : m_lines) {
+            const QFontMetricsF metrics(line.value->textStyle().font());
+            qreal widest = 0;
+            for (const QString &word : line.value->text().split(u' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+            const bool under = line.label->sizeHint().width() + 12 + widest > room;
+            const auto direction = under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+            if (line.layout->direction() == direction)
+                continue;
+            line.layout->setDirection(direction);
+            line.layout->setSpacing(under ? 2 : 12);
+            line.value->setAlignment(under ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignRight | Qt::AlignTop);
+        }
+    }
+
+    QList<Line> m_lines;
 };
 
 } // namespace
@@ -223,9 +265,11 @@ HrConfirmDialog::HrConfirmDialog(const HrConfirmOptions &options, QWidget *paren
     column->addSpacing(14);
     column->addWidget(m_tick);
     column->addSpacing(14);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
+    // At the end, side by side where they fit; on a phone-wide window at a
+    // larger desktop text the confirm label goes under Cancel rather than
+    // pushing both out of sight sideways.
+    auto *buttons = new WrapLayout(8, 8);
+    buttons->setTrailing(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
