@@ -216,14 +216,8 @@ XlsxRow &XlsxRow::text(const QString &value)
     measure(longestLine);
     if (!value.isEmpty()) {
         const quint32 id = m_book.sharedText(m_owner, m_row, m_col, value);
-        const int style = m_bold ? m_book.bold() : 0;
-        m_owner.startCell(m_row, m_col);
+        m_owner.startCell(m_row, m_col, m_bold ? m_book.bold() : 0);
         QByteArray &xml = m_owner.m_rows;
-        if (style) {
-            xml.append(" s=\"");
-            xml.append(QByteArray::number(style));
-            xml.append('"');
-        }
         xml.append(" t=\"s\"><v>");
         xml.append(QByteArray::number(id));
         xml.append("</v></c>");
@@ -249,13 +243,8 @@ XlsxRow &XlsxRow::decimal(double value)
 
 void XlsxRow::number(double value, int style)
 {
-    m_owner.startCell(m_row, m_col);
+    m_owner.startCell(m_row, m_col, style);
     QByteArray &xml = m_owner.m_rows;
-    if (style) {
-        xml.append(" s=\"");
-        xml.append(QByteArray::number(style));
-        xml.append('"');
-    }
     xml.append("><v>");
     appendNumber(xml, value);
     xml.append("</v></c>");
@@ -287,7 +276,7 @@ XlsxRow XlsxSheet::appendRow()
     return XlsxRow(m_book, *this, m_nextRow++, false);
 }
 
-void XlsxSheet::startCell(quint32 row, int col)
+void XlsxSheet::startCell(quint32 row, int col, int style)
 {
     if (row > lastRow || col < 0 || col > lastColumn)
         XlsxBook::check(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
@@ -313,6 +302,11 @@ void XlsxSheet::startCell(quint32 row, int col)
     appendColumnName(m_rows, col);
     m_rows.append(m_openRowName);
     m_rows.append('"');
+    if (style) {
+        m_rows.append(" s=\"");
+        m_rows.append(QByteArray::number(style));
+        m_rows.append('"');
+    }
 }
 
 QByteArray XlsxSheet::takeRows()

@@ -91,9 +91,10 @@ private:
     lxw_worksheet *m_sheet;
     QString m_name;
     quint32 m_nextRow = 0;
-    // Starts the cell's element ("<c r=\"D12\"") in the sheet's XML, in a
-    // row element of its own opened when the row's first cell comes.
-    void startCell(quint32 row, int col);
+    // Starts the cell's element ("<c r=\"D12\"", with its style when not the
+    // default 0) in the sheet's XML, in a row element of its own opened when
+    // the row's first cell comes.
+    void startCell(quint32 row, int col, int style);
     // The sheet's XML between <sheetData> and </sheetData>, its rows closed.
     QByteArray takeRows();
     // "A1:AE502", the cells' extent as the sheet names it ("A1" for none).
