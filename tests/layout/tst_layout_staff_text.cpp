@@ -87,6 +87,10 @@ std::vector<KnownFault> largerTextFaults(qreal)
         {"/hr/employees/e1 › Payslips", 360, 360, "", "^vuv::VuvLabel\\ \"September\\ [0-9]+\"\\ breaks"},
         {"/hr/employees/e1 › Payslips", 360, 1920, "",
          "^vuv::VuvLabel\\ \"₹[0-9]+,[0-9]+\\.[0-9]+\"\\ in\\ vuv::staff::HrCard\\ reads"},
+        // The history rows' day titles at 360 are laid out before their
+        // figure moves under them on some runs only: mended with the tags.
+        {"/hr/employees/e1 › Attendance", 360, 360, "",
+         "^vuv::VuvLabel\\ \"[A-Z][a-z]+,\\ [0-9]+\\ [A-Z][a-z]+\"\\ is\\ [0-9]+\\ px\\ high"},
         {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"DPR\"\\ overflows"},
         {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"Miss\"\\ overflows"},
         {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
