@@ -72,11 +72,9 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // walked every tab and every scene at the larger text and are left for their
 // own mends, page by page: the profile's history tags (a fixed tag width)
 // and figures, the missing-reports reminder button and time at 1280, the
-// legacy import button and the restore review at 360, the biometric file
-// card's title, the import preview's dates and result title, the ID card
-// designer's people list, the serial device card's title, the users table's
-// own-row tag, the unmarked-days button at 360. Empty this list as they are
-// mended; the sweep
+// biometric file card's title, the import preview's dates and result title,
+// the ID card designer's people list, the serial device card's title, the
+// users table's own-row tag. Empty this list as they are mended; the sweep
 // writes the entries it no longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
@@ -96,9 +94,6 @@ std::vector<KnownFault> largerTextFaults(qreal)
         {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
         {"/hr/inbox › Missing today", 1280, 1280, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
-        {"/hr/payroll › unmarked days", 360, 360, "", "^vuv::VuvButton\\ \"Open\\ daily\\ attendance\"\\ reads"},
-        {"/hr/settings › Backup", 360, 360, "", "^vuv::VuvButton\\ \"Choose\\ VUV_backup\\.json\"\\ reads"},
-        {"/hr/settings › restore backup", 360, 360, "", "^QScrollArea\\ shows"},
         {"/hr/tools › Biometric import", 360, 360, "",
          "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
         {"/hr/tools › ID card designer", 360, 768, "", "^QWidget\\ in\\ vuv::staff::PeopleListView\\ paints"},

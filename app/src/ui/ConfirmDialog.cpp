@@ -93,6 +93,10 @@ ConfirmDialog::ConfirmDialog(const ConfirmDialogOptions &options, QWidget *paren
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
     m_confirm->setIcon(options.confirmIcon);
+    // Under Cancel a confirm label longer than the dialog is wide still
+    // reads whole, on more lines.
+    m_cancel->setWraps(true);
+    m_confirm->setWraps(true);
     m_cancel->setOnPressed([this] { emit answered(false); });
     m_confirm->setOnPressed([this] { emit answered(true); });
 }

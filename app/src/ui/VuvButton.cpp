@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vuv {
@@ -17,6 +18,10 @@ namespace {
 
 constexpr qreal kSpinnerSize = 16;
 constexpr qreal kSpinnerStroke = 2.5;
+// Above and below a label that fills the button's height, together.
+constexpr qreal kTightMargin = 8;
+// Above and below a label that makes the button taller, together.
+constexpr qreal kGrownMargin = 20;
 
 struct VariantLook
 {
@@ -75,6 +80,8 @@ VuvButton::VuvButton(const QString &label, VuvButtonVariant variant, VuvButtonSi
     connect(m_scale, &AnimatedValue::valueChanged, this, [this] { updateOutset(); });
     connect(&theme(), &Theme::changed, this, [this] {
         updateOutset();
+        if (m_wraps)
+            followLines(); // the text may have changed size
         update();
     });
     connect(this, &Pressable::interactionChanged, this, [this] { updateOutset(); });
@@ -88,7 +95,7 @@ void VuvButton::setLabel(const QString &label)
     if (changed)
         meaningChanged();
     setAccessibleName(label);
-    updateGeometry();
+    relayout();
     update();
 }
 
@@ -97,7 +104,7 @@ void VuvButton::setIcon(std::optional<char32_t> icon, VuvButtonIconSide side, bo
     m_icon = icon;
     m_iconSide = side;
     m_mirroredInRtl = mirroredInRtl;
-    updateGeometry();
+    relayout();
     update();
 }
 
@@ -111,7 +118,7 @@ void VuvButton::setVariant(VuvButtonVariant variant)
 void VuvButton::setButtonSize(VuvButtonSize size)
 {
     m_size = size;
-    updateGeometry();
+    relayout();
     updateOutset();
     update();
 }
@@ -121,15 +128,45 @@ void VuvButton::setLoading(bool loading)
     setBusy(loading);
     m_spin.setRunning(loading);
     interactionUpdated();
-    updateGeometry();
+    relayout();
     update();
 }
 
 void VuvButton::setExpand(bool expand)
 {
     m_expand = expand;
-    setSizePolicy(expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(expand ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(m_wraps);
+    setSizePolicy(policy);
     updateGeometry();
+}
+
+void VuvButton::setWraps(bool wraps)
+{
+    if (wraps == m_wraps)
+        return;
+    m_wraps = wraps;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    if (!wraps)
+        setMinimumHeight(0);
+    relayout();
+    update();
+}
+
+void VuvButton::relayout()
+{
+    if (m_wraps)
+        followLines();
+    updateGeometry();
+}
+
+void VuvButton::resizeEvent(QResizeEvent *event)
+{
+    Pressable::resizeEvent(event);
+    if (m_wraps)
+        followLines();
 }
 
 bool VuvButton::enabledLook() const
@@ -265,12 +302,48 @@ qreal VuvButton::labelWidth() const
     return TextBlock::measure(text(), vuvText(m.fontSize, {.weight = 700}), 1e6, false).width();
 }
 
-QString VuvButton::shownLabel() const
+qreal VuvButton::labelRoomAt(int width) const
+{
+    const auto [left, right] = padding();
+    return std::max<qreal>(0, width - left - right - leadWidth());
+}
+
+int VuvButton::labelLinesAt(int width) const
+{
+    const TextStyle style = vuvText(buttonMetrics(m_size).fontSize, {.weight = 700});
+    const qreal room = labelRoomAt(width);
+    if (!m_wraps || text().isEmpty() || TextBlock::measure(text(), style, 1e6, false).width() <= room)
+        return 1;
+    return std::max<int>(1, TextBlock::lines(text(), style, room, true).size());
+}
+
+// The lines the label is drawn in now: those it needs at this width, as far
+// as the height the button was given holds them.
+int VuvButton::shownLines() const
+{
+    const int wanted = labelLinesAt(width());
+    if (wanted <= 1)
+        return 1;
+    const qreal line = vuvText(buttonMetrics(m_size).fontSize, {.weight = 700}).lineHeight();
+    return std::clamp(int((height() - kTightMargin) / line), 1, wanted);
+}
+
+int VuvButton::heightForWidth(int width) const
 {
     const VuvButtonMetrics &m = buttonMetrics(m_size);
-    const auto [left, right] = padding();
-    const qreal room = width() - left - right - leadWidth();
-    return TextBlock::elided(text(), vuvText(m.fontSize, {.weight = 700}), std::max<qreal>(0, room));
+    const int lines = labelLinesAt(width);
+    if (lines <= 1)
+        return m.height;
+    const qreal line = vuvText(m.fontSize, {.weight = 700}).lineHeight();
+    return std::max(m.height, int(std::ceil(lines * line + kGrownMargin)));
+}
+
+QString VuvButton::shownLabel() const
+{
+    const TextStyle style = vuvText(buttonMetrics(m_size).fontSize, {.weight = 700});
+    const qreal room = labelRoomAt(width());
+    const int lines = shownLines();
+    return lines > 1 ? TextBlock::clamped(text(), style, room, lines) : TextBlock::elided(text(), style, room);
 }
 
 QSize VuvButton::sizeHint() const
@@ -296,16 +369,26 @@ VuvButton::Row VuvButton::row() const
     const VuvButtonMetrics &m = buttonMetrics(m_size);
     const QRectF box = QRectF(rect());
     const auto [left, right] = padding();
-    Row r;
-    r.text = shownLabel();
-    const qreal textWidth = TextBlock::measure(r.text, vuvText(m.fontSize, {.weight = 700}), 1e6, false).width();
+    const TextStyle style = vuvText(m.fontSize, {.weight = 700});
     const qreal lead = leadWidth();
     const qreal room = box.width() - left - right;
+    Row r;
+    r.text = shownLabel();
+    r.wrapped = shownLines() > 1;
+    const qreal textWidth = r.wrapped
+                                ? std::min(room - lead, TextBlock::measure(r.text, style, room - lead, true).width())
+                                : TextBlock::measure(r.text, style, 1e6, false).width();
     const qreal start = box.left() + left + std::max<qreal>(0, (room - lead - textWidth) / 2);
     const qreal cy = box.center().y();
     const qreal side = isLoading() ? kSpinnerSize : (m_icon ? m.iconSize : 0);
     const qreal gap = lead - side;
-    if (lead <= 0) {
+    if (r.wrapped) {
+        // The lines centred on one another, as a block where one line would stand.
+        const qreal x = iconOnLeft() ? start + lead : start;
+        r.label = QRectF(x, box.top(), textWidth + 1, box.height());
+        if (lead > 0)
+            r.lead = QRectF(iconOnLeft() ? start : start + textWidth + gap, cy - side / 2, side, side);
+    } else if (lead <= 0) {
         r.label = QRectF(start, box.top(), box.right() - right - start, box.height());
     } else if (iconOnLeft()) {
         r.lead = QRectF(start, cy - side / 2, side, side);
@@ -375,7 +458,8 @@ void VuvButton::paintEvent(QPaintEvent *)
         VuvIcon::paint(p, r.lead, *m_icon, m.iconSize, content);
         p.restore();
     }
-    TextBlock::paint(p, r.label, r.text, style, content, false, Qt::AlignLeft | Qt::AlignVCenter);
+    TextBlock::paint(p, r.label, r.text, style, content, r.wrapped,
+                     r.wrapped ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 } // namespace vuv

@@ -72,6 +72,11 @@ public:
     bool isLoading() const { return isBusy(); }
     // Takes the full available width, content centred.
     void setExpand(bool expand);
+    // A label longer than the width the row leaves takes more lines, and the
+    // button grows to hold them, instead of ending in "…" (a phone's width at
+    // a larger desktop text). Its height stays its size's wherever one line fits.
+    void setWraps(bool wraps);
+    bool wraps() const { return m_wraps; }
     // The label's and icon's colour while enabled, instead of the variant's
     // (an outlined button on a tinted banner); none restores the variant's.
     void setInk(std::optional<QColor> ink);
@@ -90,9 +95,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wraps; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void interactionUpdated() override;
     void showEvent(QShowEvent *event) override;
 
@@ -100,6 +108,10 @@ private:
     bool enabledLook() const;
     qreal labelWidth() const;
     qreal leadWidth() const; // icon or spinner plus its gap
+    qreal labelRoomAt(int width) const;
+    int labelLinesAt(int width) const;
+    int shownLines() const;
+    void relayout();
     void updateOutset();
     bool iconOnLeft() const;
     struct Row
@@ -107,6 +119,7 @@ private:
         QRectF lead; // icon or spinner, empty without
         QRectF label;
         QString text;
+        bool wrapped = false;
     };
     Row row() const;
 
@@ -117,6 +130,7 @@ private:
     VuvButtonIconSide m_iconSide = VuvButtonIconSide::leading;
     bool m_mirroredInRtl = false;
     bool m_expand = false;
+    bool m_wraps = false;
     AnimatedValue *m_overlay;   // overlay amount t
     AnimatedValue *m_elevation; // 0 none, 1, 2: cross-faded shadow levels
     AnimatedValue *m_scale;     // press scale

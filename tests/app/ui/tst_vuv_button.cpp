@@ -103,6 +103,8 @@ private slots:
     void padding_data();
     void padding();
     void longLabelIsCut();
+    void longLabelWraps_data();
+    void longLabelWraps();
     void trailingIcon_data();
     void trailingIcon();
     void iconButton();
@@ -621,6 +623,73 @@ void tst_VuvButton::longLabelIsCut()
     QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
     QVERIFY(shown.size() < host.button->label().size());
     QCOMPARE(host.button->height(), 48); // still one line
+}
+
+void tst_VuvButton::longLabelWraps_data()
+{
+    QTest::addColumn<uint>("icon"); // none: 0
+    QTest::addColumn<VuvButtonIconSide>("side");
+    QTest::newRow("no icon") << 0u << VuvButtonIconSide::leading;
+    QTest::newRow("leading icon") << 0xE2C6u << VuvButtonIconSide::leading;
+    QTest::newRow("trailing icon") << 0xE5C8u << VuvButtonIconSide::trailing;
+}
+
+// A button that wraps grows under a label longer than its column is wide,
+// reads whole, and paints every line inside its box; given room again it is
+// one line at its size's height. Read from the picture: the rows with the
+// label's ink form one run per line.
+void tst_VuvButton::longLabelWraps()
+{
+    QFETCH(uint, icon);
+    QFETCH(VuvButtonIconSide, side);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(10, 10, 10, 10);
+    auto *b = new VuvButton(u"Choose the backup of the old app"_qs, VuvButtonVariant::primary, VuvButtonSize::small);
+    if (icon)
+        b->setIcon(char32_t(icon), side);
+    b->setOnPressed([] {});
+    b->setWraps(true);
+    column->addWidget(b, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    const int oneLine = buttonMetrics(VuvButtonSize::small).height;
+    window.resize(170, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(b->height() > oneLine);
+    QCOMPARE(b->height(), b->heightForWidth(b->width()));
+    QCOMPARE(b->shownLabel().simplified(), b->label());
+    QVERIFY(b->width() <= 150);
+
+    const QImage shot = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ink = theme().colors().onPrimary;
+    const QRectF iconBox = b->iconRect();
+    QCOMPARE(iconBox.isEmpty(), icon == 0);
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < shot.width() && !inked; ++x) {
+            if (iconBox.adjusted(-1, -1, 1, 1).contains(x, y))
+                continue;
+            const QColor px = shot.pixelColor(x, y);
+            inked = qAbs(px.red() - ink.red()) + qAbs(px.green() - ink.green()) + qAbs(px.blue() - ink.blue()) < 120;
+        }
+        // No line touches the box's top or bottom edge.
+        if (inked)
+            QVERIFY2(y > 2 && y < shot.height() - 3, qPrintable(QString::number(y)));
+        runs += inked && !inRun;
+        inRun = inked;
+    }
+    QVERIFY2(runs >= 2, qPrintable(QString::number(runs)));
+    if (icon) {
+        QVERIFY(QRectF(b->rect()).contains(iconBox));
+        QVERIFY(!iconBox.intersects(b->labelRect()));
+    }
+
+    window.resize(600, 300);
+    QTRY_COMPARE(b->height(), oneLine);
+    QCOMPARE(b->shownLabel(), b->label());
 }
 
 void tst_VuvButton::trailingIcon_data()

@@ -217,6 +217,7 @@ UnmarkedBanner::UnmarkedBanner(std::function<void()> onOpen, QWidget *parent)
     m_under = new QHBoxLayout;
     m_under->addWidget(m_below, 0, Qt::AlignLeft);
     column->addLayout(m_under);
+    m_below->setWraps(true);
     m_below->setOnPressed([this] { m_onOpen(); });
     const auto recolour = [this] { m_below->setInk(m_banner->contentColor()); };
     recolour();

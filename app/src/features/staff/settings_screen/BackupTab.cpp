@@ -339,6 +339,7 @@ BackupTab::BackupTab(ProviderContainer *container, QWidget *parent) : QWidget(pa
     m_legacy =
         new VuvButton(QStringLiteral("Choose VUV_backup.json"), VuvButtonVariant::secondary, VuvButtonSize::small);
     m_legacy->setIcon(kUpload);
+    m_legacy->setWraps(true);
     m_legacy->setOnPressed([this] { importLegacy(); });
     auto *legacyBox = new QWidget;
     auto *legacyRow = new QHBoxLayout(legacyBox);

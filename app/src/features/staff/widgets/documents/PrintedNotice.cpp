@@ -23,8 +23,12 @@ QCoro::Task<void> savePdfInstead(QPointer<QWidget> context, QString name, std::f
     auto saving = saveFileAs(*dialogs, pdf(), {QStringLiteral("pdf")}, QStringLiteral("PDF"),
                              QStringLiteral("application/pdf"), name);
     const std::optional<QString> path = co_await std::move(saving);
-    if (context && path)
-        showPrinted(context, PrintedTo{PrintedTo::Kind::file, QFileInfo(*path).absoluteFilePath()}, {}, printing);
+    if (!context || !path)
+        co_return;
+    PrintedTo to;
+    to.kind = PrintedTo::Kind::file;
+    to.name = QFileInfo(*path).absoluteFilePath();
+    showPrinted(context, to, {}, printing);
 }
 
 } // namespace
