@@ -70,27 +70,14 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // Faults found by this sweep and not yet mended: {page, from width, to
 // width, theme, message pattern}. These were found when the sweep first
 // walked every tab and every scene at the larger text and are left for their
-// own mends, page by page: the profile's history tags (a fixed tag width)
-// and figures, the missing-reports reminder button and time at 1280, the
-// biometric file card's title, the import preview's dates and result title,
-// the ID card designer's people list, the serial device card's title, the
-// users table's own-row tag. Empty this list as they are mended; the sweep
+// own mends, page by page: the missing-reports reminder button and time at
+// 1280, the biometric file card's title, the import preview's dates and
+// result title, the ID card designer's people list, the serial device card's
+// title, the users table's own-row tag. Empty this list as they are mended; the sweep
 // writes the entries it no longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {
-        {"/hr/employees/e1 › Payslips", 360, 1920, "", "^vuv::VuvLabel\\ \"NOV\"\\ overflows"},
-        {"/hr/employees/e1 › Payslips", 360, 360, "", "^vuv::VuvLabel\\ \"November\\ [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Payslips", 360, 1920, "", "^vuv::VuvLabel\\ \"SEP\"\\ overflows"},
-        {"/hr/employees/e1 › Payslips", 360, 360, "", "^vuv::VuvLabel\\ \"September\\ [0-9]+\"\\ breaks"},
-        {"/hr/employees/e1 › Payslips", 360, 1920, "",
-         "^vuv::VuvLabel\\ \"₹[0-9]+,[0-9]+\\.[0-9]+\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        // The history rows' day titles at 360 are laid out before their
-        // figure moves under them on some runs only: mended with the tags.
-        {"/hr/employees/e1 › Attendance", 360, 360, "",
-         "^vuv::VuvLabel\\ \"[A-Z][a-z]+,\\ [0-9]+\\ [A-Z][a-z]+\"\\ is\\ [0-9]+\\ px\\ high"},
-        {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"DPR\"\\ overflows"},
-        {"/hr/employees/e1 › Reports", 360, 1920, "", "^vuv::VuvLabel\\ \"Miss\"\\ overflows"},
         {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
         {"/hr/inbox › Missing today", 1280, 1280, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
@@ -359,7 +346,9 @@ void tst_LayoutStaffText::renderAtLargestText_data()
                                                {u"/hr/tools"_s, QString()},
                                                {u"/hr/users"_s, QString()},
                                                {u"/hr/payroll"_s, QString()},
-                                               {u"/hr/employees/e1"_s, u"Attendance"_s}};
+                                               {u"/hr/employees/e1"_s, u"Attendance"_s},
+                                               {u"/hr/employees/e1"_s, u"Reports"_s},
+                                               {u"/hr/employees/e1"_s, u"Payslips"_s}};
     for (const auto &[location, tab] : views)
         for (const int width : {360, 1280})
             QTest::addRow("%s %s %d", qPrintable(location), qPrintable(tab), width) << location << tab << width;

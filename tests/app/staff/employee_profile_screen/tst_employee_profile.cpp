@@ -4,6 +4,7 @@
 #include "../settings_screen/SettingsFixture.h"
 
 #include "../../data/api/ApiFixtures.h"
+#include "DesktopText.h"
 #include "DoubleClick.h"
 #include "LateWrites.h"
 #include "LayoutCheck.h"
@@ -61,6 +62,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <optional>
 
 using namespace vuv;
 using namespace vuv::staff;
@@ -329,6 +332,8 @@ private slots:
     void fitsEveryWidth();
     void longTextsShowWhole_data();
     void longTextsShowWhole();
+    void historyRowsAtLargerText_data();
+    void historyRowsAtLargerText();
     void conflictsReadAgain_data();
     void conflictsReadAgain();
     void leaveKeys_data();
@@ -1417,6 +1422,74 @@ void tst_EmployeeProfile::longTextsShowWhole()
     QVERIFY2(std::any_of(lines.begin(), lines.end(),
                          [](QString line) { return line.replace(QChar::Nbsp, u' ').contains(u"joined 1 Apr 2023"_s); }),
              qPrintable(lines.join(u" | "_s)));
+}
+
+void tst_EmployeeProfile::historyRowsAtLargerText_data()
+{
+    QTest::addColumn<int>("tabIndex");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    const QList<std::pair<ProfileTab, const char *>> tabs{
+        {ProfileTab::attendance, "attendance"}, {ProfileTab::reports, "reports"}, {ProfileTab::payslips, "payslips"}};
+    for (const auto &[tab, name] : tabs)
+        for (int width : {360, 800, 1280})
+            for (qreal scale : {1.0, 1.5})
+                QTest::addRow("%s-%d-%g", name, width, scale) << int(tab) << width << scale;
+}
+
+// The history cards at the desktop's text sizes, as first laid out: every
+// tag, title and figure reads whole in a box as high as its lines; the tags
+// keep one column and the figures another; where the titles and subtitles
+// would not stand whole beside the figures, every row of the card puts its
+// figure under them instead. A desktop keeps the figures in their column.
+void tst_EmployeeProfile::historyRowsAtLargerText()
+{
+    QFETCH(int, tabIndex);
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    const DesktopText text(scale);
+    Harness h;
+    h.stage.clock.setNow(historyNow);
+    serveHistory(h.server, marchDays(), someReports(),
+                 QJsonArray{slip("2025-11", 12345678), slip("2025-09", 2345678), slip("2025-05", 99)});
+    QVERIFY(h.open(u"e7"_s, width, 700));
+    g_page->selectTab(ProfileTab(tabIndex));
+    QTRY_VERIFY(!rowTexts(g_page->tabContent(), u"title"_s).isEmpty());
+    finishMotion();
+    h.frame->settle();
+    const QStringList cut = cutWhereNotMeant(h.frame->window, g_page->tabContent());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    const QList<QWidget *> rows = g_page->tabContent()->findChildren<QWidget *>(u"historyRow"_s);
+    QVERIFY(rows.size() >= 3);
+    const auto part = [](QWidget *row, const char *name) {
+        VuvLabel *label = row->findChild<VuvLabel *>(QString::fromLatin1(name));
+        return QRect(label->mapTo(row, QPoint()), label->size());
+    };
+    std::optional<bool> beside;
+    for (QWidget *row : rows) {
+        const QString name = row->findChild<VuvLabel *>(u"title"_s)->text();
+        const QRect title = part(row, "title"), subtitle = part(row, "subtitle"), figure = part(row, "right");
+        const bool hasFigure = !row->findChild<VuvLabel *>(u"right"_s)->text().isEmpty();
+        QVERIFY2(row->rect().contains(part(row, "tag")) && row->rect().contains(title) &&
+                     row->rect().contains(subtitle) && (!hasFigure || row->rect().contains(figure)),
+                 qPrintable(name));
+        QCOMPARE(title.left(), part(rows.first(), "title").left());
+        const bool here = figure.top() < subtitle.bottom();
+        if (!beside)
+            beside = here;
+        QVERIFY2(here == *beside, qPrintable(name + u": figure beside in one row, under in another"_s));
+        if (here) {
+            QVERIFY2(figure.left() > title.right() && figure.left() > subtitle.right(), qPrintable(name));
+            QCOMPARE(figure.right(), part(rows.first(), "right").right());
+            // Beside the figure, the subtitle is not cut.
+            auto *sub = row->findChild<VuvLabel *>(u"subtitle"_s);
+            QCOMPARE(sub->shownText(), sub->text());
+        } else {
+            QVERIFY2(figure.top() >= subtitle.bottom(), qPrintable(name));
+        }
+    }
+    if (width >= 1280)
+        QVERIFY(*beside);
 }
 
 void tst_EmployeeProfile::conflictsReadAgain_data()

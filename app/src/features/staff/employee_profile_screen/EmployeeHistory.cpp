@@ -1,5 +1,7 @@
 #include "features/staff/employee_profile_screen/EmployeeHistory.h"
 
+#include "features/staff/employee_profile_screen/HistoryRow.h"
+
 #include "dates/Dates.h"
 #include "features/staff/providers/StaffProviders.h"
 #include "features/staff/widgets/AsyncPane.h"
@@ -20,10 +22,6 @@
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -34,122 +32,7 @@ namespace {
 
 constexpr char32_t historyIcon = 0xE889;
 
-struct Row
-{
-    QString tag;
-    QColor tagFill;
-    QColor tagText;
-    QString title;
-    QString subtitle;
-    QString right;
-    std::function<void()> onTap = {};
-};
-
-// A history row: tag, title over subtitle, right-hand text; a hairline above
-// every row but the first.
-class HistoryRow : public QWidget
-{
-public:
-    HistoryRow(const Row &row, bool first) : m_first(first), m_onTap(row.onTap)
-    {
-        setObjectName(QStringLiteral("historyRow"));
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(18, 12, 18, 12);
-        layout->setSpacing(14);
-        auto *tagColumn = new QWidget;
-        tagColumn->setFixedWidth(56);
-        auto *tagLayout = new QHBoxLayout(tagColumn);
-        tagLayout->setContentsMargins(0, 0, 0, 0);
-        auto *tag = new VuvLabel(row.tag, vuvText(12, {.weight = 800, .color = row.tagText}));
-        tag->setObjectName(QStringLiteral("tag"));
-        tag->setAlignment(Qt::AlignCenter);
-        tag->setMinimumSize(44, 26);
-        tag->setContentsMargins(6, 0, 6, 0);
-        tag->setAutoFillBackground(false);
-        m_tagFill = row.tagFill;
-        m_tag = tag;
-        tagLayout->addWidget(tag, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        layout->addWidget(tagColumn);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = new VuvLabel(row.title, vuvText(14, {.weight = 700}));
-        title->setObjectName(QStringLiteral("title"));
-        // A narrow window leaves the title little room: it wraps rather than
-        // losing the month or the task count.
-        title->setWordWrap(true);
-        auto *subtitle = new VuvLabel(row.subtitle, vuvText(13));
-        subtitle->setObjectName(QStringLiteral("subtitle"));
-        // The subtitle stays on one line and is cut with an ellipsis.
-        subtitle->setProperty("vuvElides", true);
-        subtitle->setColorRole(&ColorRoles::onSurfaceVariant);
-        texts->addWidget(title);
-        texts->addWidget(subtitle);
-        layout->addLayout(texts, 1);
-        auto *right = new VuvLabel(row.right, vuvText(14, {.weight = 800, .tabularFigures = true}));
-        right->setObjectName(QStringLiteral("right"));
-        right->setFixedWidth(110);
-        right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(right);
-        if (m_onTap) {
-            setCursor(Qt::PointingHandCursor);
-            // Reachable by Tab and opened with Enter or Space as well.
-            setFocusPolicy(Qt::TabFocus);
-            setAccessibleName(row.title + QStringLiteral(", ") + row.subtitle);
-        }
-    }
-    bool tappable() const { return bool(m_onTap); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (!m_first)
-            p.fillRect(QRectF(0, 0, width(), 1), VuvThemeX::colors().outlineVariant);
-        const QRect tag = m_tag->geometry().translated(m_tag->parentWidget()->pos());
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_tagFill);
-        p.drawRoundedRect(QRectF(tag), 8, 8);
-        if (hasFocus()) {
-            p.setPen(QPen(VuvThemeX::vuv().focusRing(), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 10, 10);
-        }
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int key = event->key();
-        if (m_onTap && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            auto tap = m_onTap;
-            tap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QWidget::focusOutEvent(event);
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onTap && rect().contains(event->position().toPoint()) && event->button() == Qt::LeftButton) {
-            auto tap = m_onTap;
-            tap();
-        }
-    }
-
-private:
-    bool m_first;
-    std::function<void()> m_onTap;
-    QColor m_tagFill;
-    QWidget *m_tag;
-};
+using Row = HistoryEntry;
 
 QWidget *historyCard(const QList<Row> &rows)
 {
@@ -157,8 +40,9 @@ QWidget *historyCard(const QList<Row> &rows)
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    auto columns = std::make_shared<HistoryColumns>();
     for (int i = 0; i < rows.size(); ++i)
-        column->addWidget(new HistoryRow(rows[i], i == 0));
+        column->addWidget(new HistoryRow(rows[i], i == 0, columns));
     return new HrCard(inner, QMargins(0, 0, 0, 0), 20);
 }
 
