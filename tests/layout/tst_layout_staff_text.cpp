@@ -70,17 +70,13 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // Faults found by this sweep and not yet mended: {page, from width, to
 // width, theme, message pattern}. These were found when the sweep first
 // walked every tab and every scene at the larger text and are left for their
-// own mends, page by page: the missing-reports reminder button and time at
-// 1280, the biometric file card's title, the import preview's dates and
-// result title, the ID card designer's people list, the serial device card's
-// title, the users table's own-row tag. Empty this list as they are mended; the sweep
+// own mends, page by page: the biometric file card's title, the import
+// result's title, the ID card designer's people list, the serial device
+// card's title. Empty this list as they are mended; the sweep
 // writes the entries it no longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {
-        {"/hr/inbox › Missing today", 1280, 1920, "", "^vuv::VuvButton\\ \"Send\\ reminder\"\\ reads"},
-        {"/hr/inbox › Missing today", 1280, 1280, "",
-         "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ ·\\ [0-9]+:[0-9]+\\ PM\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
         {"/hr/tools › Biometric import", 360, 360, "",
          "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
         {"/hr/tools › ID card designer", 360, 768, "", "^QWidget\\ in\\ vuv::staff::PeopleListView\\ paints"},
@@ -88,11 +84,8 @@ std::vector<KnownFault> largerTextFaults(qreal)
          "^vuv::VuvLabel\\ \"Biometric\\ device\"\\ in\\ vuv::staff::HrCard\\ reads"},
         {"/hr/tools › import: pick a file", 360, 360, "",
          "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › import: preview", 360, 1920, "",
-         "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ [0-9]+\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
         {"/hr/tools › import: result", 360, 360, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ punches\\ imported\"\\ in\\ vuv::staff::HrIn\\ reads"},
-        {"/hr/users", 1920, 1920, "", "^vuv::VuvLabel\\ \"That's\\ you\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
     };
 }
 

@@ -1,3 +1,4 @@
+#include "DesktopText.h"
 #include "InboxFixture.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
@@ -269,47 +270,56 @@ void tst_MissingPane::dayRace()
 void tst_MissingPane::render_data()
 {
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("large");
+    QTest::addColumn<qreal>("scale"); // the desktop's text size
     QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("compact");
     for (bool dark : {false, true}) {
         const char *look = dark ? "dark" : "light";
-        QTest::addRow("table-1000-%s", look) << 1000 << false << false;
-        QTest::addRow("compact-700-%s", look) << 700 << false << false;
-        QTest::addRow("compact-1000-large-%s", look) << 1000 << true << false;
-        QTest::addRow("everyone-filed-%s", look) << 1000 << false << true;
+        QTest::addRow("table-1000-%s", look) << 1000 << 1.0 << false << false;
+        QTest::addRow("compact-700-%s", look) << 700 << 1.0 << false << true;
+        QTest::addRow("compact-1000-large-%s", look) << 1000 << 1.3 << false << true;
+        // A little larger text: the table where its columns hold their
+        // words, cards where a column would have to cut them.
+        QTest::addRow("table-1280-at-1.25-%s", look) << 1280 << 1.25 << false << false;
+        QTest::addRow("compact-900-at-1.25-%s", look) << 900 << 1.25 << false << true;
+        QTest::addRow("everyone-filed-%s", look) << 1000 << 1.0 << true << false;
     }
 }
 
 void tst_MissingPane::render()
 {
     QFETCH(int, width);
-    QFETCH(bool, large);
+    QFETCH(qreal, scale);
     QFETCH(bool, empty);
+    QFETCH(bool, compact);
     useDark(QString::fromLatin1(QTest::currentDataTag()).endsWith(u"dark"_s));
     InboxHarness h;
-    if (large)
-        h.stage.a11y.setSystemTextScale(1.3);
+    h.stage.a11y.setSystemTextScale(scale);
+    const DesktopText text(scale);
     h.server.on("GET", "/api/reports/missing",
                 missingReply(empty ? QJsonArray()
                                    : QJsonArray{missingJson(u"e1"_s, u"Dev Anand"_s, "P"),
                                                 missingJson(u"e2"_s, u"Isha Gupta"_s, "WFHH", "2025-03-05T09:00:00Z",
-                                                            u"Digital Marketing"_s),
+                                                            u"Digital Marketing and Communications"_s),
                                                 missingJson(u"e3"_s, u"Om Prakash"_s, QJsonValue(), QJsonValue(),
                                                             u"Operations"_s)}));
     MissingPane *pane = showPane(h, today, width);
     QTRY_COMPARE(pane->rows().size(), empty ? 0 : 3);
     h.settle();
-    if (!empty)
-        QCOMPARE(pane->body()->isCompact(), width < 760 || large);
-    else
-        QVERIFY(pane->body()->emptyBlock());
     finishMotion();
     h.settle();
     VUV_VERIFY_NOTHING_SPILLS(pane);
-    // Every name is shown whole.
+    // Every name and time, and every "Send reminder", is shown whole.
     for (const VuvLabel *label : pane->findChildren<VuvLabel *>())
         if (label->isVisible() && label->text().contains(u' '))
             QVERIFY2(label->shownText() == label->text() || label->text().size() > 40, qPrintable(label->text()));
+    for (const VuvButton *button : pane->findChildren<VuvButton *>())
+        if (button->isVisible())
+            QCOMPARE(button->shownLabel(), button->label());
+    if (!empty)
+        QCOMPARE(pane->body()->isCompact(), compact);
+    else
+        QVERIFY(pane->body()->emptyBlock());
     h.stage.a11y.setSystemTextScale(1.0);
 }
 

@@ -116,6 +116,8 @@ private slots:
     void gridExample();
     void headerAndRowsLineUp_data();
     void headerAndRowsLineUp();
+    void widestCellsHoldTheirColumns_data();
+    void widestCellsHoldTheirColumns();
     void rowWithoutTap();
     void rowWithTap();
 
@@ -487,6 +489,66 @@ void tst_StaffControls::headerAndRowsLineUp()
             QCOMPARE(h.left(), r.left());
     }
     QCOMPARE(header->grid()->width(), width - 36);
+}
+
+void tst_StaffControls::widestCellsHoldTheirColumns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("texts"); // one row's cells: employee, department, last filed, attendance
+    QTest::addColumn<bool>("asShared");     // every column keeps its share of the room
+    const QStringList shortTexts{u"Om"_s, u"Ops"_s, u"Never"_s, u"P"_s};
+    const QStringList longFiled{u"Om"_s, u"Ops"_s, u"18 Dec · 11:45 PM, from the office"_s, u"P"_s};
+    const QStringList longTwo{u"Om"_s, u"Web Development and Design"_s, u"18 Dec · 11:45 PM, from the office"_s,
+                              u"P"_s};
+    QTest::newRow("room for all") << 1000 << shortTexts << true;
+    QTest::newRow("one column held") << 800 << longFiled << false;
+    // Holding the third column leaves the department too little: it is held as well.
+    QTest::newRow("two columns held") << 900 << longTwo << false;
+}
+
+// A flexible column is never narrower than its widest cell (header
+// included): the columns around it give up room, by their shares, and
+// header and rows still line up.
+void tst_StaffControls::widestCellsHoldTheirColumns()
+{
+    QFETCH(int, width);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, asShared);
+    const QList<HrCol> columns = directoryColumns();
+    auto *header = place(new HrTableHeader(columns), width);
+    QList<HrGridRow *> grids{header->grid()};
+    QList<VuvLabel *> labels;
+    for (int r = 0; r < 2; ++r) {
+        QList<QWidget *> cells;
+        for (int i = 0; i < 4; ++i) {
+            // The second row's texts are the shorter: the first sets the width.
+            labels << new VuvLabel(r == 0 ? texts[i] : texts[i].left(3), vuvText(13.5));
+            labels.last()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            cells << labels.last();
+        }
+        cells << filler();
+        grids << place(new HrTableRow(columns, cells), width)->grid();
+    }
+    const QList<HrCol> held = hrHoldWidestCells(grids);
+    QVERIFY(hrNarrowest(held) <= width - 36);
+    QCoreApplication::processEvents();
+    for (VuvLabel *label : std::as_const(labels))
+        QCOMPARE(label->shownText(), label->text());
+    for (int i = 0; i < columns.size(); ++i) {
+        auto *title = qobject_cast<VuvLabel *>(header->grid()->cell(i));
+        QVERIFY(title);
+        QCOMPARE(title->shownText(), title->text());
+        for (const HrGridRow *grid : std::as_const(grids))
+            QCOMPARE(grid->cell(i)->x() + (columns[i].alignRight ? grid->cell(i)->width() : 0),
+                     header->grid()->cell(i)->x() + (columns[i].alignRight ? title->width() : 0));
+    }
+    const QList<HrColumnSpan> spans = hrColumnSpans(held, width - 36);
+    QCOMPARE(spans.last().x + spans.last().width, qreal(width - 36));
+    const QList<HrColumnSpan> shared = hrColumnSpans(columns, width - 36);
+    bool same = true;
+    for (int i = 0; i < columns.size(); ++i)
+        same = same && qAbs(spans[i].width - shared[i].width) < 1e-9;
+    QCOMPARE(same, asShared);
 }
 
 void tst_StaffControls::rowWithoutTap()

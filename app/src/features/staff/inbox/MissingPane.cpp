@@ -19,6 +19,7 @@
 #include "platform/providers/Providers.h"
 #include "state/ApiProviders.h"
 #include "theme/Theme.h"
+#include "theme/Typography.h"
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
@@ -43,6 +44,8 @@ constexpr char32_t kPendingIcon = 0xE7F4; // notifications
 constexpr char32_t kAllFiled = 0xE877;    // done_all
 constexpr int kBannerReserve = 260;
 constexpr int kBannerMin = 200;
+// A table row's padding on either side.
+constexpr int kRowPadding = 18;
 
 QWidget *attendanceTag(const std::optional<AttendanceCode> &code)
 {
@@ -249,6 +252,11 @@ MissingBody::MissingBody(MissingPane *pane, QWidget *parent)
     column->addWidget(m_banner);
     column->addWidget(m_rowsHolder);
     column->addStretch(1);
+    // The table's room is measured again at a new text size.
+    connect(&theme(), &Theme::changed, this, [this] {
+        if (textScale() != m_builtScale)
+            rebuildRows();
+    });
     refresh();
 }
 
@@ -294,9 +302,18 @@ VuvLabel *cellText(const QString &text, bool tabular = false)
 
 } // namespace
 
+bool MissingBody::wantsCards() const
+{
+    return width() < MissingPane::compactBelow || largeText() || width() < m_tableNeed;
+}
+
 void MissingBody::rebuildRows()
 {
-    m_compact = width() < MissingPane::compactBelow || largeText();
+    if (textScale() != m_builtScale) {
+        m_builtScale = textScale();
+        m_tableNeed = 0;
+    }
+    m_compact = wantsCards();
     auto *column = static_cast<QVBoxLayout *>(m_rowsHolder->layout());
     while (QLayoutItem *item = column->takeAt(0)) {
         delete item->widget();
@@ -319,26 +336,47 @@ void MissingBody::rebuildRows()
     }
     m_banner->show();
     if (!m_compact) {
+        // The controls' column (it has no heading) is as wide as its widest
+        // control: "Send reminder" grows with the desktop's text.
+        int controlWidth = MissingPane::controlWidth;
+        for (const MissingReport &row : rows) {
+            m_controls.append(reminderControl(m_pane, row));
+            controlWidth = std::max(controlWidth, m_controls.last()->sizeHint().width());
+        }
         const QList<HrCol> cols{{QStringLiteral("Employee"), std::nullopt, 2},
                                 {QStringLiteral("Department"), std::nullopt, 1.4},
                                 {QStringLiteral("Last filed"), std::nullopt, 1},
                                 {QStringLiteral("Attendance"), std::nullopt, 1},
-                                {QString(), qreal(MissingPane::controlWidth), 1, true}};
+                                {QString(), qreal(controlWidth), 1, true}};
         auto *table = new QWidget;
         auto *lines = new QVBoxLayout(table);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(0);
-        lines->addWidget(new HrTableHeader(cols));
-        for (const MissingReport &row : rows) {
-            QWidget *control = reminderControl(m_pane, row);
-            m_controls.append(control);
+        auto *header = new HrTableHeader(cols);
+        lines->addWidget(header);
+        QList<HrGridRow *> grids{header->grid()};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const MissingReport &row = rows.at(i);
+            QWidget *control = m_controls.at(i);
             auto *person = new PersonCell(row.employee.name, row.employee.code, true);
-            lines->addWidget(new HrTableRow(cols, {person, cellText(row.employee.department),
-                                                   cellText(MissingPane::lastFiledText(row), true),
-                                                   attendanceTag(row.attendanceCode), control}));
+            auto *line = new HrTableRow(cols, {person, cellText(row.employee.department),
+                                               cellText(MissingPane::lastFiledText(row), true),
+                                               attendanceTag(row.attendanceCode), control});
+            lines->addWidget(line);
+            grids << line->grid();
         }
-        column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
-        return;
+        // Where a column's widest words (a larger desktop text makes them
+        // wider) leave the others too little room, the rows become cards.
+        const QMargins frame = static_cast<QVBoxLayout *>(layout())->contentsMargins();
+        m_tableNeed =
+            int(std::ceil(hrNarrowest(hrHoldWidestCells(grids)))) + 2 * kRowPadding + frame.left() + frame.right();
+        if (!wantsCards()) {
+            column->addWidget(new HrCard(table, QMargins(0, 0, 0, 0)));
+            return;
+        }
+        delete table;
+        m_controls.clear();
+        m_compact = true;
     }
     for (const MissingReport &row : rows) {
         auto *card = new QWidget;
@@ -369,8 +407,7 @@ void MissingBody::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_sentence->setMaximumWidth(std::max(kBannerMin, width() - kBannerReserve));
-    const bool compact = width() < MissingPane::compactBelow || largeText();
-    if (compact != m_compact)
+    if (wantsCards() != m_compact)
         rebuildRows();
 }
 

@@ -93,9 +93,13 @@ protected:
 
 private:
     void rebuildRows();
+    bool wantsCards() const;
 
     MissingPane *m_pane;
     bool m_compact = false;
+    // The narrowest the table reads whole at the text size it was last made at.
+    int m_tableNeed = 0;
+    qreal m_builtScale = 0;
     QWidget *m_banner;
     QWidget *m_sentence;
     VuvButton *m_remindAll;

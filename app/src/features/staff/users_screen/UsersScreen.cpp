@@ -44,6 +44,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -617,8 +618,6 @@ void UsersTable::rebuild()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    const QList<HrCol> columns{
-        {u"Username"_s, std::nullopt, 1.6}, {u"Role"_s, 100}, {u"Created"_s, 120}, {u"Active"_s, 130}};
     if (m_compact) {
         for (const StaffUser &u : std::as_const(m_users)) {
             auto *second = new QHBoxLayout;
@@ -636,10 +635,24 @@ void UsersTable::rebuild()
         auto *rows = new QVBoxLayout(table);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
-        rows->addWidget(new HrTableHeader(columns));
+        // The switch and its word ("That's you") keep their column at least
+        // as wide as they are: a larger desktop text widens them.
+        QList<QWidget *> switches;
+        int activeWidth = 130;
         for (const StaffUser &u : std::as_const(m_users)) {
+            switches << switchCell(u);
+            activeWidth = std::max(activeWidth, switches.last()->sizeHint().width());
+        }
+        const QList<HrCol> columns{{u"Username"_s, std::nullopt, 1.6},
+                                   {u"Role"_s, 100},
+                                   {u"Created"_s, 120},
+                                   {u"Active"_s, qreal(activeWidth)}};
+        rows->addWidget(new HrTableHeader(columns));
+        for (qsizetype i = 0; i < m_users.size(); ++i) {
+            const StaffUser &u = m_users.at(i);
             auto *created = new VuvLabel(createdText(u.createdAt), vuvText(13, {.tabularFigures = true}));
-            auto *row = new HrTableRow(columns, {person(u), alignedLeft(new RolePill(u.role)), created, switchCell(u)});
+            auto *row =
+                new HrTableRow(columns, {person(u), alignedLeft(new RolePill(u.role)), created, switches.at(i)});
             if (!u.active)
                 row->setContentOpacity(0.6);
             rows->addWidget(row);

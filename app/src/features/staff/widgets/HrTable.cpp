@@ -20,23 +20,75 @@ QList<HrColumnSpan> hrColumnSpans(const QList<HrCol> &columns, qreal width)
     if (columns.isEmpty())
         return spans;
     qreal left = width - hrColumnGap * (columns.size() - 1);
-    qint64 weights = 0;
-    for (const HrCol &c : columns) {
+    for (const HrCol &c : columns)
         if (c.width)
             left -= *c.width;
-        else
-            weights += std::llround(c.flex * 100);
-    }
     left = std::max<qreal>(0, left);
+    // Flexible columns share what is left; one whose share is under its least
+    // is held at it, and the rest share again what remains.
+    QList<bool> held(columns.size(), false);
+    QList<qreal> widths(columns.size(), 0);
+    for (bool again = true; again;) {
+        again = false;
+        qreal room = left;
+        qint64 weights = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].width)
+                widths[i] = *columns[i].width;
+            else if (held[i])
+                room -= columns[i].least;
+            else
+                weights += std::llround(columns[i].flex * 100);
+        }
+        room = std::max<qreal>(0, room);
+        for (int i = 0; i < columns.size(); ++i) {
+            const HrCol &c = columns[i];
+            if (c.width)
+                continue;
+            if (held[i]) {
+                widths[i] = c.least;
+                continue;
+            }
+            widths[i] = weights > 0 ? room * qreal(std::llround(c.flex * 100)) / qreal(weights) : 0;
+            if (widths[i] < c.least) {
+                held[i] = true;
+                again = true;
+            }
+        }
+    }
     qreal x = 0;
     for (int i = 0; i < columns.size(); ++i) {
-        const HrCol &c = columns[i];
-        const qreal w =
-            c.width ? *c.width : (weights > 0 ? left * qreal(std::llround(c.flex * 100)) / qreal(weights) : 0);
-        spans[i] = {x, w};
-        x += w + hrColumnGap;
+        spans[i] = {x, widths[i]};
+        x += widths[i] + hrColumnGap;
     }
     return spans;
+}
+
+qreal hrNarrowest(const QList<HrCol> &columns)
+{
+    qreal w = hrColumnGap * std::max<qsizetype>(0, columns.size() - 1);
+    for (const HrCol &c : columns)
+        w += c.width.value_or(c.least);
+    return w;
+}
+
+QList<HrCol> hrHoldWidestCells(const QList<HrGridRow *> &grids)
+{
+    if (grids.isEmpty())
+        return {};
+    QList<HrCol> columns = grids.first()->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width)
+            continue;
+        int widest = 0;
+        for (const HrGridRow *grid : grids)
+            if (const QWidget *cell = grid->cell(i))
+                widest = std::max(widest, cell->sizeHint().width());
+        columns[i].least = widest;
+    }
+    for (HrGridRow *grid : grids)
+        grid->setColumns(columns);
+    return columns;
 }
 
 namespace {
@@ -66,6 +118,14 @@ HrGridRow::HrGridRow(QList<HrCol> columns, QList<QWidget *> cells, QWidget *pare
     for (QWidget *cell : m_cells)
         if (cell)
             cell->setParent(this);
+}
+
+void HrGridRow::setColumns(QList<HrCol> columns)
+{
+    Q_ASSERT(columns.size() == m_cells.size());
+    m_columns = std::move(columns);
+    updateGeometry();
+    place();
 }
 
 QSize HrGridRow::sizeHint() const

@@ -18,18 +18,22 @@ class AnimatedValue;
 namespace vuv::staff {
 
 // One column of a simple staff table: a fixed `width`, or a share of what is
-// left by `flex`; its cells sit at the right edge when `alignRight`.
+// left by `flex` but never less than `least`; its cells sit at the right edge
+// when `alignRight`.
 struct HrCol
 {
     QString label;
     std::optional<qreal> width = std::nullopt;
     qreal flex = 1.0;
     bool alignRight = false;
+    qreal least = 0;
 };
 
 // Where each column lies in a row `width` wide: fixed columns first, 12 px
-// between neighbours, and the rest shared by round(flex × 100). Header and
-// rows both go through it, so their cells line up at every width.
+// between neighbours, and the rest shared by round(flex × 100); a share
+// below its column's least is raised to it and the others share what is
+// left. Header and rows both go through it, so their cells line up at every
+// width.
 struct HrColumnSpan
 {
     qreal x = 0;
@@ -37,6 +41,8 @@ struct HrColumnSpan
 };
 QList<HrColumnSpan> hrColumnSpans(const QList<HrCol> &columns, qreal width);
 inline constexpr int hrColumnGap = 12;
+// The narrowest row in which every column has its width or its least.
+qreal hrNarrowest(const QList<HrCol> &columns);
 
 // The header band, the row separators and the hover tint of a row.
 QColor hrTableBand();
@@ -50,6 +56,7 @@ class HrGridRow : public QWidget
 public:
     HrGridRow(QList<HrCol> columns, QList<QWidget *> cells, QWidget *parent = nullptr);
     const QList<HrCol> &columns() const { return m_columns; }
+    void setColumns(QList<HrCol> columns);
     QWidget *cell(int index) const { return m_cells.value(index); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -63,6 +70,12 @@ private:
     QList<HrCol> m_columns;
     QList<QWidget *> m_cells;
 };
+
+// Gives each flexible column of `grids` (a table's header and rows, which
+// share their columns) the width of its widest cell as its least, so that a
+// larger text widens a column rather than cutting its words; returns the
+// columns now held, whose hrNarrowest() is the narrowest the table reads whole.
+QList<HrCol> hrHoldWidestCells(const QList<HrGridRow *> &grids);
 
 // The header band of a simple table: the columns' labels in capitals, each
 // followed by its `trailing` widget when one is given for its position.

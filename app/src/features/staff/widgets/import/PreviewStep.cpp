@@ -57,6 +57,14 @@ std::optional<QDate> dayOf(const QString &text)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
+// "28 Dec 2026"; a date the file gave in another form as it was given.
+QString previewDate(const PunchRowResult &row)
+{
+    if (!row.date)
+        return {};
+    return dayOf(*row.date) ? dateShort(*dayOf(*row.date)) : *row.date;
+}
+
 PillLook importWizardStatusLook(const QString &status)
 {
     const ColorRoles &c = theme().colors();
@@ -185,8 +193,14 @@ QWidget *ImportWizard::previewStep()
     for (int i = 0; i < shown; ++i)
         idWidth = std::max(idWidth, std::ceil(QFontMetricsF(idStyle.font()).horizontalAdvance(r.rows.at(i).id)));
     idWidth = std::min<qreal>(idWidth, kIdMaxWidth);
+    // The date column is 110 px unless a day shown needs more: at a larger
+    // desktop text "28 Dec 2026" does, and the table scrolls sideways instead.
+    qreal dateWidth = 110;
+    const QFontMetricsF dateMetrics(vuvText(13).font());
+    for (int i = 0; i < shown; ++i)
+        dateWidth = std::max(dateWidth, std::ceil(dateMetrics.horizontalAdvance(previewDate(r.rows.at(i)))));
     const QList<HrCol> cols{{QStringLiteral("CSV ID"), idWidth}, {QStringLiteral("Employee"), std::nullopt, 1.4},
-                            {QStringLiteral("Date"), 110.0},     {QStringLiteral("In"), 90.0},
+                            {QStringLiteral("Date"), dateWidth}, {QStringLiteral("In"), 90.0},
                             {QStringLiteral("Out"), 90.0},       {QStringLiteral("Status"), 140.0}};
     // Below this width the table scrolls sideways; the employee column keeps
     // room for "Unknown ID", its heading and most names.
@@ -257,10 +271,7 @@ void ImportWizard::addPreviewRows(QVBoxLayout *rows, const QList<HrCol> &cols, i
             reason->setProperty("vuvElides", true);
             stack->addWidget(reason);
         }
-        QString date;
-        if (pr.date)
-            date = dayOf(*pr.date) ? dateShort(*dayOf(*pr.date)) : *pr.date;
-        auto *day = importWizardLabel(date, vuvText(13));
+        auto *day = importWizardLabel(previewDate(pr), vuvText(13));
         auto *in = importWizardLabel(pr.inTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *out = importWizardLabel(pr.outTime.value_or(dash), vuvText(13, {.mono = true}));
         auto *pill = new StatusPill(pr.status);
