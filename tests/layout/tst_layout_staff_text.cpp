@@ -72,12 +72,10 @@ constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 // walked every tab and every scene at the larger text and are left for their
 // own mends, page by page: the profile's history tags (a fixed tag width)
 // and figures, the missing-reports reminder button and time at 1280, the
-// legacy import button and the restore review at 360, the biometric file
-// card's title, the import preview's dates and result title, the ID card
-// designer's people list, the serial device card's title, the users table's
-// own-row tag, the unmarked-days button at 360. Empty this list as they are
-// mended; the sweep
-// writes the entries it no longer meets to its faults file.
+// legacy import button and the restore review at 360, the import preview's
+// dates, the users table's own-row tag, the unmarked-days button at 360.
+// Empty this list as they are mended; the sweep writes the entries it no
+// longer meets to its faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
     return {
@@ -99,17 +97,8 @@ std::vector<KnownFault> largerTextFaults(qreal)
         {"/hr/payroll › unmarked days", 360, 360, "", "^vuv::VuvButton\\ \"Open\\ daily\\ attendance\"\\ reads"},
         {"/hr/settings › Backup", 360, 360, "", "^vuv::VuvButton\\ \"Choose\\ VUV_backup\\.json\"\\ reads"},
         {"/hr/settings › restore backup", 360, 360, "", "^QScrollArea\\ shows"},
-        {"/hr/tools › Biometric import", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › ID card designer", 360, 768, "", "^QWidget\\ in\\ vuv::staff::PeopleListView\\ paints"},
-        {"/hr/tools › Serial device", 360, 1920, "",
-         "^vuv::VuvLabel\\ \"Biometric\\ device\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/tools › import: pick a file", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
         {"/hr/tools › import: preview", 360, 1920, "",
          "^vuv::VuvLabel\\ \"[0-9]+\\ Dec\\ [0-9]+\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
-        {"/hr/tools › import: result", 360, 360, "",
-         "^vuv::VuvLabel\\ \"[0-9]+\\ punches\\ imported\"\\ in\\ vuv::staff::HrIn\\ reads"},
         {"/hr/users", 1920, 1920, "", "^vuv::VuvLabel\\ \"That's\\ you\"\\ in\\ vuv::staff::HrGridRow\\ reads"},
     };
 }
