@@ -67,26 +67,13 @@ namespace {
 
 constexpr int kTextWidths[] = {360, 768, 1280, 1920};
 
-// Faults found by this sweep and not yet mended: {page, from width, to
-// width, theme, message pattern}. These were found when the sweep first
-// walked every tab and every scene at the larger text and are left for their
-// own mends, page by page: the biometric file card's title, the import
-// result's title, the ID card designer's people list, the serial device
-// card's title. Empty this list as they are mended; the sweep
-// writes the entries it no longer meets to its faults file.
+// Faults this sweep finds that are not yet mended, each held only while its
+// mend is under way: {page, from width, to width, theme, message pattern}.
+// None is held now; the sweep writes the entries it no longer meets to its
+// faults file.
 std::vector<KnownFault> largerTextFaults(qreal)
 {
-    return {
-        {"/hr/tools › Biometric import", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › ID card designer", 360, 768, "", "^QWidget\\ in\\ vuv::staff::PeopleListView\\ paints"},
-        {"/hr/tools › Serial device", 360, 1920, "",
-         "^vuv::VuvLabel\\ \"Biometric\\ device\"\\ in\\ vuv::staff::HrCard\\ reads"},
-        {"/hr/tools › import: pick a file", 360, 360, "",
-         "^vuv::VuvLabel\\ \"Choose\\ the\\ biometric\\ CSV\"\\ in\\ vuv::Pressable\\ reads"},
-        {"/hr/tools › import: result", 360, 360, "",
-         "^vuv::VuvLabel\\ \"[0-9]+\\ punches\\ imported\"\\ in\\ vuv::staff::HrIn\\ reads"},
-    };
+    return {};
 }
 
 template<class Fn>

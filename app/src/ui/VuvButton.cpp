@@ -278,22 +278,45 @@ bool VuvButton::iconOnLeft() const
 }
 
 // The narrower padding of the size table is the one on the icon's side.
-std::pair<qreal, qreal> VuvButton::padding() const
+std::pair<qreal, qreal> VuvButton::paddingFor(bool lead) const
 {
     const VuvButtonMetrics &m = buttonMetrics(m_size);
-    if (isLoading() || m_icon)
+    if (lead)
         return iconOnLeft() ? std::pair{m.padLeft, m.padRight} : std::pair{m.padRight, m.padLeft};
     return {m.padBare, m.padBare};
 }
 
-qreal VuvButton::leadWidth() const
+std::pair<qreal, qreal> VuvButton::padding() const
+{
+    return paddingFor(isLoading() || iconShown());
+}
+
+qreal VuvButton::leadWidthFor(bool lead) const
 {
     const VuvButtonMetrics &m = buttonMetrics(m_size);
+    if (!lead)
+        return 0;
     if (isLoading())
         return kSpinnerSize + m.gap + 2;
-    if (m_icon)
-        return m.iconSize + m.gap;
-    return 0;
+    return m.iconSize + m.gap;
+}
+
+qreal VuvButton::leadWidth() const
+{
+    return leadWidthFor(isLoading() || iconShown());
+}
+
+// Narrower than its icon and whole label (a phone at a larger text), the
+// button leaves its icon out: the label is what says what it does. One that
+// wraps keeps it beside the label's lines.
+bool VuvButton::iconShown() const
+{
+    if (!m_icon)
+        return false;
+    if (m_wraps)
+        return true;
+    const auto [left, right] = paddingFor(true);
+    return width() - left - right - leadWidthFor(true) >= labelWidth();
 }
 
 qreal VuvButton::labelWidth() const
@@ -348,16 +371,18 @@ QString VuvButton::shownLabel() const
 
 QSize VuvButton::sizeHint() const
 {
-    const auto [left, right] = padding();
-    const qreal w = left + leadWidth() + labelWidth() + right;
+    const bool lead = isLoading() || m_icon;
+    const auto [left, right] = paddingFor(lead);
+    const qreal w = left + leadWidthFor(lead) + labelWidth() + right;
     const VuvButtonMetrics &m = buttonMetrics(m_size);
     return QSize(int(std::ceil(std::max<qreal>(w, m.height))), m.height);
 }
 
 QSize VuvButton::minimumSizeHint() const
 {
-    const auto [left, right] = padding();
-    return QSize(int(std::ceil(left + leadWidth() + right + 24)), buttonMetrics(m_size).height);
+    const bool lead = isLoading() || m_icon;
+    const auto [left, right] = paddingFor(lead);
+    return QSize(int(std::ceil(left + leadWidthFor(lead) + right + 24)), buttonMetrics(m_size).height);
 }
 
 // ┌──────────────────────────────────────────────┐
@@ -380,7 +405,7 @@ VuvButton::Row VuvButton::row() const
                                 : TextBlock::measure(r.text, style, 1e6, false).width();
     const qreal start = box.left() + left + std::max<qreal>(0, (room - lead - textWidth) / 2);
     const qreal cy = box.center().y();
-    const qreal side = isLoading() ? kSpinnerSize : (m_icon ? m.iconSize : 0);
+    const qreal side = isLoading() ? kSpinnerSize : (iconShown() ? m.iconSize : 0);
     const qreal gap = lead - side;
     if (r.wrapped) {
         // The lines centred on one another, as a block where one line would stand.
@@ -446,7 +471,7 @@ void VuvButton::paintEvent(QPaintEvent *)
         const qreal turn = m_spin.value();
         p.setPen(QPen(content, kSpinnerStroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, int((90 - turn * 360) * 16), int(-100 * 16));
-    } else if (m_icon) {
+    } else if (m_icon && !r.lead.isEmpty()) {
         const bool mirror = m_mirroredInRtl && layoutDirection() == Qt::RightToLeft;
         p.save();
         if (mirror) {

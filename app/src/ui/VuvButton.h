@@ -60,7 +60,8 @@ public:
     void setIcon(std::optional<char32_t> icon, VuvButtonIconSide side = VuvButtonIconSide::leading,
                  bool mirroredInRtl = false);
     VuvButtonIconSide iconSide() const { return m_iconSide; }
-    // Where the icon (or the spinner) is drawn now, in the button's coordinates; empty without one.
+    // Where the icon (or the spinner) is drawn now, in the button's coordinates; empty without one,
+    // and while the button is too narrow for both its icon and its whole label.
     QRectF iconRect() const;
     // Where the label is drawn now.
     QRectF labelRect() const;
@@ -112,6 +113,9 @@ private:
     int labelLinesAt(int width) const;
     int shownLines() const;
     void relayout();
+    std::pair<qreal, qreal> paddingFor(bool lead) const;
+    qreal leadWidthFor(bool lead) const;
+    bool iconShown() const;
     void updateOutset();
     bool iconOnLeft() const;
     struct Row

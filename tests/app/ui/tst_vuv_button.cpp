@@ -105,12 +105,17 @@ private slots:
     void longLabelIsCut();
     void longLabelWraps_data();
     void longLabelWraps();
-    void trailingIcon_data();
-    void trailingIcon();
-    void iconButton();
-    void iconOpticalSize();
-    void cardReadAsWhatItDoes();
-};
+}
+
+    void narrowLeavesTheIconOut_data();
+void narrowLeavesTheIconOut();
+void trailingIcon_data();
+void trailingIcon();
+void iconButton();
+void iconOpticalSize();
+void cardReadAsWhatItDoes();
+}
+;
 
 void tst_VuvButton::initTestCase()
 {
@@ -690,6 +695,36 @@ void tst_VuvButton::longLabelWraps()
     window.resize(600, 300);
     QTRY_COMPARE(b->height(), oneLine);
     QCOMPARE(b->shownLabel(), b->label());
+}
+
+void tst_VuvButton::narrowLeavesTheIconOut_data()
+{
+    QTest::addColumn<int>("shortBy"); // px under the width of its icon and whole label
+    QTest::addColumn<bool>("iconShown");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("room for both") << 0 << true << true;
+    QTest::newRow("no room for the icon") << 10 << false << true;
+    QTest::newRow("no room for the whole label") << 80 << false << false;
+}
+
+// Narrower than its icon and whole label (a phone at a larger text), a
+// button leaves its icon out before it cuts its label.
+void tst_VuvButton::narrowLeavesTheIconOut()
+{
+    QFETCH(int, shortBy);
+    QFETCH(bool, iconShown);
+    QFETCH(bool, whole);
+    Host host;
+    host.button->setLabel(QStringLiteral("Download skipped rows"));
+    host.button->setIcon(icons::send);
+    const int full = host.button->sizeHint().width();
+    host.button->setFixedWidth(full - shortBy);
+    QTRY_COMPARE(host.button->width(), full - shortBy);
+    QCOMPARE(!host.button->iconRect().isEmpty(), iconShown);
+    QCOMPARE(host.button->shownLabel() == host.button->label(), whole);
+    QCOMPARE(host.button->padding(), iconShown ? std::make_pair(16.0, 20.0) : std::make_pair(20.0, 20.0));
+    // The width it asks for is still that of its icon and whole label.
+    QCOMPARE(host.button->sizeHint().width(), full);
 }
 
 void tst_VuvButton::trailingIcon_data()

@@ -1,3 +1,4 @@
+#include "DesktopText.h"
 #include "ManualAnimationDriver.h"
 #include "PageFacts.h"
 #include "PdfProbe.h"
@@ -31,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -432,7 +434,26 @@ void tst_IdCardDesigner::largeCompanyBuildsNoRowWidgets()
     QCOMPARE(h.designer->findChildren<QWidget *>().size(), widgets);
     // Ordered by name: "Person 00000" is e19999, the last one.
     QCOMPARE(h.designer->listedIds().first(), u"e19999"_s);
-    QCOMPARE(h.designer->list()->height(), 560);
+    // As many whole rows as the cap holds, at the normal text and at a larger
+    // one (the rows grow with it): no row shows cut through its name or code,
+    // at the top or scrolled to the end.
+    PeopleListView *list = h.designer->list();
+    const auto showsWholeRows = [list](int cap) {
+        const int stride = list->stride();
+        const int gap = 18000 * stride - list->contentHeight();
+        const int height = list->height();
+        const int end = list->verticalScrollBar()->maximum();
+        return (height + gap) % stride == 0 && height <= cap && height + gap + stride > cap && end % stride == 0;
+    };
+    QVERIFY(showsWholeRows(560));
+    const int normalStride = list->stride();
+    {
+        const DesktopText larger(1.5);
+        QVERIFY(list->stride() > normalStride);
+        QVERIFY2(showsWholeRows(560),
+                 qPrintable(u"%1 px high in rows of %2"_s.arg(list->height()).arg(list->stride())));
+    }
+    QCOMPARE(list->stride(), normalStride);
     h.designer->searchField()->lineEdit()->setText(u" c0001"_s);
     // C00010 to C00019, of whom C00010 is inactive, by name descending code.
     QStringList ids;

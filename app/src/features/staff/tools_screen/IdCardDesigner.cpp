@@ -307,6 +307,9 @@ QWidget *IdCardDesigner::buildBody()
     m_listView->setModel(m_model);
     m_listView->setRowMetrics(RowDelegate::height() + RowDelegate::gap, RowDelegate::gap);
     m_listView->setOnOpen([this](int row) { select(m_model->at(row).id); });
+    // A change of the desktop's text size comes with the theme's: the painted
+    // rows grow or shrink with it.
+    connect(&theme(), &Theme::changed, m_listView, [this] { fitList(); });
     m_fade = new AnimatedValue(m_listView, 1);
     connect(m_fade, &AnimatedValue::valueChanged, m_listView->viewport(), qOverload<>(&QWidget::update));
     chooserLayout->addWidget(m_listView);
@@ -448,7 +451,9 @@ void IdCardDesigner::refreshList()
 
 void IdCardDesigner::fitList()
 {
-    // As tall as the rows, scrolling within beyond the cap.
+    // As tall as the rows, scrolling within beyond the cap; the rows are as
+    // tall as the text in effect.
+    m_listView->setRowMetrics(RowDelegate::height() + RowDelegate::gap, RowDelegate::gap);
     m_listView->setMaximumListHeight(m_wide ? 560 : 220);
 }
 

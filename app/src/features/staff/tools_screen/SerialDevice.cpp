@@ -8,6 +8,7 @@
 #include "ui/VuvButton.h"
 #include "ui/VuvIcon.h"
 #include "ui/VuvLabel.h"
+#include "ui/WrapLayout.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -68,11 +69,21 @@ SerialDevice::SerialDevice(bool wide, std::function<void()> useBiometricImport, 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(10);
-    auto *icon = new VuvIcon(kSerialDeviceUsb, 22);
-    head->addWidget(icon);
-    head->addWidget(new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800})), 1);
+    // The title and its pill at both ends while they fit on one line; in a
+    // narrow card or at a larger text the pill goes under the title rather
+    // than cutting it.
+    auto *titleGroup = new QWidget;
+    auto *title = new QHBoxLayout(titleGroup);
+    title->setContentsMargins(0, 0, 0, 0);
+    title->setSpacing(10);
+    title->addWidget(new VuvIcon(kSerialDeviceUsb, 22));
+    auto *titleText = new VuvLabel(QStringLiteral("Biometric device"), vuvText(16, {.weight = 800}));
+    titleText->setWordWrap(true);
+    title->addWidget(titleText, 1);
+    auto *head = new WrapLayout(10, 8);
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpread(true);
+    head->addWidget(titleGroup);
     const StateColors &off = theme().vuv().attendance(AttendanceCode::weeklyOff);
     head->addWidget(new DotPill(QStringLiteral("Not available"), off.fill, off.fg, off.strong));
     column->addLayout(head);

@@ -79,7 +79,11 @@ int PeopleListView::contentHeight() const
 void PeopleListView::fit()
 {
     const int content = contentHeight();
-    const int height = m_scrolling == Scrolling::page ? content : qMin(m_maxHeight, content);
+    // Scrolling within, the view shows whole rows: a cap that fell inside one
+    // would show a sliver of it cut through its text, also once scrolled to
+    // the end (the range is then whole rows too).
+    const int wholeRows = qMax(1, (m_maxHeight + m_gap) / m_stride) * m_stride - m_gap;
+    const int height = m_scrolling == Scrolling::page ? content : qMin(wholeRows, content);
     if (minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
     updateGeometries();

@@ -35,7 +35,8 @@ public:
     // the last row's gap is left off the list's height.
     void setRowMetrics(int stride, int gap = 0);
     int stride() const { return m_stride; }
-    // The tallest the view grows with `Scrolling::within`.
+    // The tallest the view grows with `Scrolling::within`: the most whole
+    // rows that fit in `height` (one at least).
     void setMaximumListHeight(int height);
     void setOnOpen(std::function<void(int row)> onOpen) { m_onOpen = std::move(onOpen); }
 

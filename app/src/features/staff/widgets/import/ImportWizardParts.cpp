@@ -28,6 +28,40 @@ VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor 
     return l;
 }
 
+namespace {
+// A title its layout centres: one line is drawn from its left edge, where
+// the layout placed it; lines it wraps into are centred each.
+class WizardTitle : public VuvLabel
+{
+public:
+    WizardTitle(const QString &text, const TextStyle &style) : VuvLabel(text, style) { setWordWrap(true); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        VuvLabel::resizeEvent(event);
+        align();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        VuvLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            align();
+    }
+
+private:
+    void align()
+    {
+        setAlignment(shownLines().size() > 1 ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+};
+} // namespace
+
+VuvLabel *importWizardTitle(const QString &text, const TextStyle &style)
+{
+    return new WizardTitle(text, style);
+}
+
 QHBoxLayout *importWizardRow(int spacing)
 {
     auto *r = new QHBoxLayout;

@@ -37,6 +37,10 @@ QString importWizardFailureText(std::exception_ptr error);
 
 VuvLabel *importWizardLabel(const QString &text, const TextStyle &style, QColor ColorRoles::*role = nullptr);
 
+// A step's title, centred by its layout with Qt::AlignHCenter; where one line
+// is not enough (a phone at a larger text) it wraps, its lines centred.
+VuvLabel *importWizardTitle(const QString &text, const TextStyle &style);
+
 QHBoxLayout *importWizardRow(int spacing = 8);
 
 // "1,000,000": a count or a line number as the import shows it, its

@@ -97,7 +97,7 @@ QWidget *ImportWizard::resultStep()
     column->setContentsMargins(0, 12, 0, 12);
     column->setSpacing(12);
     column->addWidget(new SuccessMark, 0, Qt::AlignHCenter);
-    auto *title = importWizardLabel(counted(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
+    auto *title = importWizardTitle(counted(r.matched, QStringLiteral("punch"), QStringLiteral("punches")) +
                                         QStringLiteral(" imported"),
                                     vuvText(20, {.weight = 800}));
     title->setObjectName(QStringLiteral("resultTitle"));

@@ -54,7 +54,8 @@ public:
                               },
                               64, 20, 32),
                           0, Qt::AlignHCenter);
-        column->addWidget(importWizardLabel(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
+        // On a phone at a larger text the title takes a second line.
+        column->addWidget(importWizardTitle(QStringLiteral("Choose the biometric CSV"), vuvText(16, {.weight = 800})),
                           0, Qt::AlignHCenter);
         auto *hint =
             importWizardLabel(QString::fromUtf8("Click to browse \u00b7 eSSL, ZKTeco and Realtime exports work"),
