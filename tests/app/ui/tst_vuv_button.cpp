@@ -105,17 +105,14 @@ private slots:
     void longLabelIsCut();
     void longLabelWraps_data();
     void longLabelWraps();
-}
-
     void narrowLeavesTheIconOut_data();
-void narrowLeavesTheIconOut();
-void trailingIcon_data();
-void trailingIcon();
-void iconButton();
-void iconOpticalSize();
-void cardReadAsWhatItDoes();
-}
-;
+    void narrowLeavesTheIconOut();
+    void trailingIcon_data();
+    void trailingIcon();
+    void iconButton();
+    void iconOpticalSize();
+    void cardReadAsWhatItDoes();
+};
 
 void tst_VuvButton::initTestCase()
 {
