@@ -179,7 +179,7 @@ void tst_MyReports::merge()
     QFETCH(QList<MissedDay>, missed);
     QFETCH(QString, rows);
     ScopedClock clock(*new FakeClock(kNow, this));
-    ReportList::Data data{reports, outbox, withMissed(missed), true, std::nullopt, nullptr};
+    ReportList::Data data{reports, outbox, withMissed(missed), true, std::nullopt, nullptr, {}};
     QCOMPARE(describe(ReportList::merge(reports, outbox, data.garden), data), rows);
 }
 
@@ -301,7 +301,7 @@ void tst_MyReports::emptyList()
 {
     for (const bool garden : {true, false}) {
         ReportList list({.open = {}, .file = {}, .retry = {}});
-        list.setData({{}, {}, withMissed({}), garden, std::nullopt, nullptr});
+        list.setData({{}, {}, withMissed({}), garden, std::nullopt, nullptr, {}});
         QVERIFY(list.showsEmpty());
         QVERIFY(list.days().isEmpty());
         QCOMPARE(list.emptyLine().contains(u"marigold"_s), garden);
