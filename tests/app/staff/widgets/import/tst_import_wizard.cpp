@@ -160,6 +160,7 @@ struct Harness
         f.write(bytes);
         f.close();
         dialogs.choose(f.fileName());
+        QVERIFY2(wizard->uploadZone(), "the wizard is not on its upload step");
         wizard->uploadZone()->click();
     }
     QList<RecordedRequest> posts() const
@@ -775,10 +776,14 @@ void tst_ImportWizard::datesAskedWhenTheFileCannotTell()
     QTRY_COMPARE(h.posts().size(), 2);
     QCOMPARE(h.posts().last().json().toObject().value("rows").toArray().first().toObject().value("date"),
              QJsonValue(u"2026-06-01"_s));
+    // The server holding the request is not the page having its answer: Back
+    // is refused while the check runs.
+    QTRY_COMPARE(h.wizard->step(), 3);
 
     // A short month-first export decides by its one line: nothing asked.
     h.wizard->back();
     h.wizard->back();
+    QCOMPARE(h.wizard->step(), 1);
     STEP(h.pick("No.,Date/Time\n12,02/12/2024 08:00\n12,02/12/2024 17:00\n14,02/13/2024 09:00\n"));
     QTRY_COMPARE(h.wizard->step(), 2);
     h.settle();
