@@ -88,12 +88,11 @@ inline bool platformNotice(const QString &warning)
            warning.startsWith(QStringLiteral("This plugin does not support grabbing the keyboard"));
 }
 
-// Runs `check(dark)` on `app` at every sweep size, in light and then in dark,
-// switched while the pages stay open. The theme's blend and the entrances
-// run to their end first, and each resize's motion after it. A check that
-// fails stops the walk.
-template<class App, class Check>
-void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
+// Runs `walk(dark)` on `app` in light and then in dark, switched while the
+// pages stay open, once the theme's blend and the entrances have run to
+// their end. A walk that fails stops there.
+template<class App, class Walk>
+void inBothThemes(App &app, ManualAnimationDriver &driver, Walk walk)
 {
     auto &mode = app.container().notifier(themeModeProvider);
     for (const bool dark : {false, true}) {
@@ -102,6 +101,18 @@ void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
             app.settle();
             driver.advance(1000);
         }
+        walk(dark);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// Runs `check(dark)` on `app` at every sweep size in both themes, each
+// resize's motion run to its end first. A check that fails stops the walk.
+template<class App, class Check>
+void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
+{
+    inBothThemes(app, driver, [&](bool dark) {
         for (const int height : kSweepHeights)
             for (const int width : kSweepWidths) {
                 app.resize(width, height);
@@ -111,7 +122,7 @@ void atEverySize(App &app, ManualAnimationDriver &driver, Check check)
                 if (QTest::currentTestFailed())
                     return;
             }
-    }
+    });
 }
 
 // Where the widgets of `window` that move on their own, for ever, are drawn:

@@ -175,13 +175,7 @@ void tst_LayoutStaff::everyPageAtLargerText()
     StaffConsole console;
     QVERIFY(console.start(1280, 820));
     const DesktopText largerText(scale);
-    auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
+    inBothThemes(console, driver, [&](bool dark) {
         for (const QString &location : kStaffPages) {
             console.resize(1280, 820);
             QVERIFY2(console.open(location), qPrintable(location + u" opened "_s + console.router->location()));
@@ -192,8 +186,8 @@ void tst_LayoutStaff::everyPageAtLargerText()
                 sweep.check(console.window, location, dark);
             }
         }
-    }
-    mode.set(ThemeMode::light);
+    });
+    console.container().notifier(themeModeProvider).set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
 }
@@ -229,13 +223,7 @@ void tst_LayoutStaff::holidaysAtLargerText()
                                             QJsonObject{{"id", 3}, {"date", "2025-12-25"}, {"name", "Christmas"}}}}}));
     QVERIFY(console.start(1280, 820));
     const DesktopText largerText(scale);
-    auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
+    inBothThemes(console, driver, [&](bool dark) {
         for (const QString &where : {u"/hr"_s, u"/hr/settings · Holidays"_s}) {
             console.resize(1280, 820);
             if (where == u"/hr"_s)
@@ -249,8 +237,8 @@ void tst_LayoutStaff::holidaysAtLargerText()
                 sweep.check(console.window, where, dark);
             }
         }
-    }
-    mode.set(ThemeMode::light);
+    });
+    console.container().notifier(themeModeProvider).set(ThemeMode::light);
     console.settle();
     VUV_EXPECT_SWEEP_CLEAN(sweep);
 }

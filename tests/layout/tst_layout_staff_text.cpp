@@ -76,21 +76,12 @@ std::vector<KnownFault> largerTextFaults(qreal)
     return {};
 }
 
+// Both themes, and the light one again after, for the next walk.
 template<class Fn>
 void forEachTheme(StaffConsole &console, ManualAnimationDriver &driver, Fn fn)
 {
-    auto &mode = console.container().notifier(themeModeProvider);
-    for (const bool dark : {false, true}) {
-        mode.set(dark ? ThemeMode::dark : ThemeMode::light);
-        for (int i = 0; i < 4; ++i) {
-            console.settle();
-            driver.advance(1000);
-        }
-        fn(dark);
-        if (QTest::currentTestFailed())
-            break;
-    }
-    mode.set(ThemeMode::light);
+    inBothThemes(console, driver, fn);
+    console.container().notifier(themeModeProvider).set(ThemeMode::light);
     console.settle();
 }
 
