@@ -314,6 +314,16 @@ struct DaySpans
             monthFirst.add(dayOf(cell, ColumnRole::dateMdy));
         }
     }
+    // How few days the run spans in the order that keeps them closest
+    // together; none when no order reads every date of the run.
+    std::optional<qint64> tightestSpan() const
+    {
+        std::optional<qint64> tightest;
+        for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
+            if (span->whole())
+                tightest = std::min(tightest.value_or(span->low.daysTo(span->high)), span->low.daysTo(span->high));
+        return tightest;
+    }
     // Whether a date cell reads as a day near the run's days, read in the
     // order every date of the run reads in (of two, the one that keeps the
     // run's days closest together: a device exports a short period). A
@@ -327,10 +337,7 @@ struct DaySpans
         constexpr qint64 kSlack = 7;
         // Before them, a month.
         constexpr qint64 kBefore = 31;
-        std::optional<qint64> tightest;
-        for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
-            if (span->whole())
-                tightest = std::min(tightest.value_or(span->low.daysTo(span->high)), span->low.daysTo(span->high));
+        const std::optional<qint64> tightest = tightestSpan();
         if (!tightest)
             return true;
         const qint64 slack = std::max(kSlack, *tightest);
@@ -350,10 +357,7 @@ struct DaySpans
     // reads the whole run.
     bool after(QStringView cell) const
     {
-        std::optional<qint64> tightest;
-        for (const DaySpan *span : {&dayFirst, &monthFirst, &yearFirst})
-            if (span->whole())
-                tightest = std::min(tightest.value_or(span->low.daysTo(span->high)), span->low.daysTo(span->high));
+        const std::optional<qint64> tightest = tightestSpan();
         if (!tightest)
             return false;
         for (const auto &[span, order] :
