@@ -7,6 +7,7 @@
 
 #include "../app/employee/EmployeeApp.h"
 #include "ScriptedFileDialogs.h"
+#include "data/api/CurlSession.h"
 
 #include "platform/services/HostServiceProviders.h"
 
@@ -416,7 +417,9 @@ struct StaffConsole
             h.clock.advance(50);
             QTest::qWait(5);
             deliverQueued();
-            quiet = h.server.count() == before ? quiet + 1 : 0;
+            // Quiet once no request came and every answer reached its page:
+            // on a loaded machine an answer can take many rounds to arrive.
+            quiet = h.server.count() == before && detail::CurlSession::openCalls() == 0 ? quiet + 1 : 0;
         }
     }
 };

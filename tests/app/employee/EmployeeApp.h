@@ -7,6 +7,7 @@
 #include "../data/api/ApiFixtures.h"
 #include "../state/StateFixture.h"
 #include "PayslipSamples.h"
+#include "data/api/CurlSession.h"
 
 #include "Settle.h"
 
@@ -245,7 +246,9 @@ struct EmployeeApp
             h.clock.advance(50);
             QTest::qWait(5);
             deliverQueued();
-            quiet = h.server.count() == before ? quiet + 1 : 0;
+            // Quiet once no request came and every answer reached its page:
+            // on a loaded machine an answer can take many rounds to arrive.
+            quiet = h.server.count() == before && detail::CurlSession::openCalls() == 0 ? quiet + 1 : 0;
         }
     }
 };

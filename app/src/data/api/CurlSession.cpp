@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -102,7 +103,15 @@ const Curl &curl()
     return loaded;
 }
 
+// Calls started and not yet handed back, over every session of the process.
+std::atomic<int> callsOpen{0};
+
 } // namespace
+
+int CurlSession::openCalls()
+{
+    return callsOpen.load();
+}
 
 // How a paced sink on another thread finds its transfer again: the session
 // and the transfer while it runs, cleared (on the session's thread) when it
@@ -310,9 +319,11 @@ CurlSession::~CurlSession()
     qDeleteAll(m_watches);
     m_watches.clear();
     const QList<std::shared_ptr<TransferState>> ended = std::exchange(m_finished, {});
-    for (const auto &state : ended)
+    for (const auto &state : ended) {
+        --callsOpen;
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
+    }
 }
 
 std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
@@ -426,6 +437,7 @@ std::shared_ptr<TransferState> CurlSession::start(TransferRequest request)
     }
 
     m_transfers.insert(e, t);
+    ++callsOpen;
     std::shared_ptr<TransferState> state = t->state;
     if (curl().multiAddHandle(m_multi, e) != CURLM_OK)
         finish(t, TransferResult::Outcome::Unreachable);
@@ -601,9 +613,11 @@ void CurlSession::resumeFinished()
     m_resumeQueued = false;
     // A resumed caller may destroy this session; the list is ours from here on.
     const QList<std::shared_ptr<TransferState>> ended = std::exchange(m_finished, {});
-    for (const auto &state : ended)
+    for (const auto &state : ended) {
+        --callsOpen;
         if (auto waiter = std::exchange(state->waiter, {}))
             waiter.resume();
+    }
 }
 
 } // namespace vuv::detail

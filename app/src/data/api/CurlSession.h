@@ -111,6 +111,9 @@ class CurlSession : public QObject
 public:
     static CurlSession *of(HttpClient *owner);
     ~CurlSession() override;
+    // Calls of this process started and not yet handed back to their caller,
+    // over every session: zero once every answer has reached its page.
+    static int openCalls();
 
     std::shared_ptr<TransferState> start(TransferRequest request);
 

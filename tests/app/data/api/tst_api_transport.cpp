@@ -633,10 +633,13 @@ void tst_ApiTransport::callEndsWhenItsManagerGoesAway()
     const bool &done = ending->done;
     const QString &message = ending->message;
     QVERIFY(server.waitForRequests(1));
+    // The tests wait for every call to reach its caller by this count.
+    QCOMPARE(vuv::detail::CurlSession::openCalls(), 1);
     http.reset();
 
     QVERIFY(done); // at once, not when the server would have answered
     QCOMPARE(message, kUnreachable);
+    QCOMPARE(vuv::detail::CurlSession::openCalls(), 0);
 }
 
 void tst_ApiTransport::callEndsWhenItsScopeGoesAway_data()
@@ -713,10 +716,12 @@ void tst_ApiTransport::callEndsWhenItsScopeGoesAway()
     else if (stage == u"waiting")
         QVERIFY(server.waitForRequests(1, 30000));
     QVERIFY2(done == (stage == u"gone"), qPrintable(message));
+    QCOMPARE(vuv::detail::CurlSession::openCalls(), stage == u"gone" ? 0 : 1);
     scope.reset();
     // Told from the event loop, at once; by then nothing of the call is held.
     QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
     QCOMPARE(message, u"The call was cancelled."_s);
+    QCOMPARE(vuv::detail::CurlSession::openCalls(), 0);
     QVERIFY2(sinkHeld.expired(), "the sink is still held");
     QVERIFY2(body.isDetached(), "the body is still held");
     if (stage == u"upload")

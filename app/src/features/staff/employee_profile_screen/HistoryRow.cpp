@@ -70,12 +70,6 @@ public:
     {
         QLayout::setGeometry(rect);
         const Placement p = placed(rect.width());
-        // Not every holder between the row and its scroll area asks for a
-        // height at a width (cards pass size hints on), but each honours a
-        // least height: the row's at the width it was given becomes that, or
-        // a figure moved under the subtitle would stand past the row's foot.
-        if (QWidget *row = parentWidget(); row && row->minimumHeight() != p.height)
-            row->setMinimumHeight(p.height);
         const std::array<QRect, 4> boxes{p.tag, p.title, p.subtitle, p.figure};
         for (std::size_t i = 0; i < boxes.size(); ++i)
             m_labels[i]->setGeometry(boxes[i].translated(rect.topLeft()));
