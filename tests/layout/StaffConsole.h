@@ -7,7 +7,6 @@
 
 #include "../app/employee/EmployeeApp.h"
 #include "ScriptedFileDialogs.h"
-#include "data/api/CurlSession.h"
 
 #include "platform/services/HostServiceProviders.h"
 
@@ -408,20 +407,7 @@ struct StaffConsole
         settle();
         return router->location() == location;
     }
-    void settle()
-    {
-        int quiet = 0;
-        for (int round = 0; round < 200 && quiet < 3; ++round) {
-            const int before = h.server.count();
-            deliverQueued();
-            h.clock.advance(50);
-            QTest::qWait(5);
-            deliverQueued();
-            // Quiet once no request came and every answer reached its page:
-            // on a loaded machine an answer can take many rounds to arrive.
-            quiet = h.server.count() == before && detail::CurlSession::openCalls() == 0 ? quiet + 1 : 0;
-        }
-    }
+    void settle() { h.settle(); }
 };
 
 } // namespace vuv::test

@@ -7,7 +7,6 @@
 #include "../data/api/ApiFixtures.h"
 #include "../state/StateFixture.h"
 #include "PayslipSamples.h"
-#include "data/api/CurlSession.h"
 
 #include "Settle.h"
 
@@ -235,22 +234,7 @@ struct EmployeeApp
         settle();
         return router->location() == location;
     }
-    // Delivers what is queued, and what the server answers meanwhile, until
-    // nothing more arrives for a few rounds.
-    void settle()
-    {
-        int quiet = 0;
-        for (int round = 0; round < 200 && quiet < 3; ++round) {
-            const int before = h.server.count();
-            deliverQueued();
-            h.clock.advance(50);
-            QTest::qWait(5);
-            deliverQueued();
-            // Quiet once no request came and every answer reached its page:
-            // on a loaded machine an answer can take many rounds to arrive.
-            quiet = h.server.count() == before && detail::CurlSession::openCalls() == 0 ? quiet + 1 : 0;
-        }
-    }
+    void settle() { h.settle(); }
 };
 
 } // namespace vuv::test

@@ -6,8 +6,10 @@
 #include "FakeClock.h"
 #include "FixedSession.h"
 #include "MemorySecureStorage.h"
+#include "Settle.h"
 #include "TestServer.h"
 
+#include "data/api/CurlSession.h"
 #include "data/local/LocalStore.h"
 #include "platform/providers/Providers.h"
 #include "state/CoreProviders.h"
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
 
 #include <memory>
@@ -150,6 +153,23 @@ struct StateHarness
         return sessionProvider.overrideWith([session]() -> std::unique_ptr<SessionController> {
             return std::make_unique<FixedSessionController>(session);
         });
+    }
+
+    // Delivers what is queued, and what the server answers meanwhile, until
+    // nothing more arrives for a few rounds. Quiet only once no request came
+    // and every answer has reached its page: on a loaded machine an answer
+    // can take many rounds to arrive.
+    void settle()
+    {
+        int quiet = 0;
+        for (int round = 0; round < 200 && quiet < 3; ++round) {
+            const int before = server.count();
+            deliverQueued();
+            clock.advance(50);
+            QTest::qWait(5);
+            deliverQueued();
+            quiet = server.count() == before && detail::CurlSession::openCalls() == 0 ? quiet + 1 : 0;
+        }
     }
 
     static Override noDefaultServer() { return defaultServerProvider.overrideWithValue(std::nullopt); }
